@@ -1,0 +1,68 @@
+#include "basicsettings.h"
+
+#include <cmath>
+
+#include "app/views.h"
+#include "app/workingstate.h"
+#include "classes/classfile.h"
+#include "platform/numbers.h"
+
+BasicSettingsInput basicSettingsOf(const WorkingState &state)
+{
+    const Settings &s = state.settings;
+    BasicSettingsInput input;
+    input.schoolYear = s.schoolYear;
+    input.schoolData = {s.schoolData[0], s.schoolData[1], s.schoolData[3]};
+    const std::array<qint16, 5> levels = {s.lowestGradeLevel, s.highestGradeLevel,
+                                          s.ethicsFromLevel, s.electiveOneFromLevel,
+                                          s.electiveTwoFromLevel};
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        input.levels[i] = QString::number(levels[i]);
+    input.electiveOne = {s.electiveOneCodes[1], s.electiveOneCodes[2], s.electiveOneCodes[3]};
+    input.electiveTwo = {s.electiveTwoCodes[1], s.electiveTwoCodes[2]};
+    input.sortOrder = s.studentSortOrder;
+    return input;
+}
+
+namespace {
+
+qint16 levelValue(const QString &text)
+{
+    return Numbers::toInt16(Numbers::numericValue(text)).value_or(0);
+}
+
+} // namespace
+
+void applyBasicSettings(WorkingState &state, const BasicSettingsInput &input)
+{
+    Settings &s = state.settings;
+    const int year = static_cast<int>(Numbers::numericValue(input.schoolYear));
+    s.schoolYear = QStringLiteral("%1").arg(((year % 100) + 100) % 100, 2, 10, QLatin1Char('0'));
+    s.schoolData[0] = input.schoolData[0].trimmed();
+    s.schoolData[1] = input.schoolData[1];
+    s.schoolData[3] = input.schoolData[2];
+    s.lowestGradeLevel = levelValue(input.levels[0]);
+    s.highestGradeLevel = levelValue(input.levels[1]);
+    s.ethicsFromLevel = levelValue(input.levels[2]);
+    s.electiveOneFromLevel = levelValue(input.levels[3]);
+    s.electiveTwoFromLevel = levelValue(input.levels[4]);
+    for (int i = 0; i < 3; ++i)
+        s.electiveOneCodes[i + 1] = input.electiveOne[i];
+    for (int i = 0; i < 2; ++i)
+        s.electiveTwoCodes[i + 1] = input.electiveTwo[i];
+
+    if (input.sortOrder != s.studentSortOrder) {
+        s.studentSortOrder = input.sortOrder;
+        state.views->showStudentWindow();
+        resortAllClasses(state);
+    }
+    state.dialogResult = 0;
+    saveSettings(state);
+
+    state.views->refreshClassList();
+    state.views->clearStudentFields();
+    state.gradeListFile.clear();
+    state.views->resetGradeColumns();
+    state.views->showYearCaption();
+    state.views->listGradeListsOfYear();
+}

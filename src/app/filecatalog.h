@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct WorkingState;
+
+// The listing of the program folder: the class files ("*.quk") and the grade lists of the
+// school year ("*.n" and the school year), each sorted by name.
+struct FileCatalog
+{
+    QStringList classFiles;
+    QStringList gradeListFiles;
+    QString gradeListPattern;
+};
+
+// Re-reads both listings of the program folder.
+void refreshCatalog(WorkingState &state);
+
+// Adds to the class list every class of the school year in the catalog: a class file counts when
+// the two characters before ".quk" equal the school year, letter case ignored. The list stays
+// sorted without regard to case and holds each designation once.
+void listClassesOfYear(WorkingState &state);

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+// One source of the data reconciliation; stored in the settings file.
+struct ReconcileSource
+{
+    QString name;
+    QString path;
+    qint16 active = 0;
+};
+
+// The stored settings of the grade book (file "initn2.quc"), with their start values.
+struct Settings
+{
+    QString schoolYear;                          // stored; two digits
+    QString standardTransferPath = QStringLiteral("a:/"); // stored
+    std::array<QString, 4> schoolData = {QStringLiteral("Testschule"), {}, {}, {}}; // stored
+    QString passwordLine;                        // stored, carried through unchanged
+    qint16 studentSortOrder = 1;                 // stored; 0 none, 1 girls first, 2 boys first
+    qint16 lowestGradeLevel = 5;                 // stored
+    qint16 highestGradeLevel = 10;               // stored
+    qint16 ethicsFromLevel = 8;                  // stored
+    qint16 electiveOneFromLevel = 7;             // stored
+    qint16 electiveTwoFromLevel = 10;            // stored
+    std::array<QString, 12> religionCodes = {
+        QStringLiteral(" - "), QStringLiteral("ev "), QStringLiteral("rk "), QStringLiteral("ak "),
+        QStringLiteral("fre"), QStringLiteral("ort"), QStringLiteral("nap"), QStringLiteral("mos"),
+        QStringLiteral("mus"), QStringLiteral("vs "), QStringLiteral("Eth"), QStringLiteral(" - ")};
+    std::array<QString, 4> electiveOneCodes = {QStringLiteral("   "), QStringLiteral("MUM"),
+                                               QStringLiteral("NuT"), QStringLiteral(" F ")};
+    std::array<QString, 3> electiveTwoCodes = {QStringLiteral("   "), QStringLiteral("BK "),
+                                               QStringLiteral("Mus")};
+    std::array<QString, 10> nationalityCodes = {
+        QStringLiteral(" - "), QStringLiteral(" D "), QStringLiteral("Sp "), QStringLiteral("Ju "),
+        QStringLiteral(" I "), QStringLiteral("Tü "), QStringLiteral("Gr "), QStringLiteral("Cs "),
+        QStringLiteral("Fr "), QStringLiteral("son")};
+    // Labels side by side, label rows, distance side by side (mm), distance one above the other
+    // (mm), height correction (mm), width correction (mm); stored.
+    std::array<double, 6> labelLayout = {0, 0, 0, 0, 0, 0};
+    double printTopMm = 9;                       // stored
+    double printLeftOffsetMm = 3;                // stored; shown plus 1
+    bool showDynInput = false;                   // stored as -1 / 0
+    std::array<ReconcileSource, 3> reconcileSources; // stored
+    QString finalGradeLineSpacing = QStringLiteral("5.08"); // stored, "." as decimal point
+
+    // The school year's successor as two digits: 05 gives 06, 99 gives 00.
+    static QString followingYear(const QString &schoolYear);
+    // Two-digit form of the current year.
+    static QString currentSchoolYear();
+};
+
+struct WorkingState;
+
+// "initn2.quc" in the program folder, or on the transfer path while `dataOnTransferPath` is set.
+QString settingsFilePath(const WorkingState &state);
+
+// Reads the settings file. Result in `dialogResult`: unchanged on success, 27 when the user
+// abandoned it at the file error prompt, or at once without a prompt when `dialogResult` was 1.
+// Values read before a failure are kept.
+void loadSettings(WorkingState &state);
+// Writes all 56 items, replacing the file atomically; the same result rules as `loadSettings`.
+void saveSettings(WorkingState &state);
+// Reads the sibling's "konfig.quc" from the program folder into the settings and `pathChoices`.
+// Always prompts on a failure.
+void loadSiblingConfig(WorkingState &state);

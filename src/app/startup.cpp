@@ -1,0 +1,85 @@
+#include "startup.h"
+
+#include "app/basicsettingsdialog.h"
+#include "app/filecatalog.h"
+#include "app/gradebookwindow.h"
+#include "app/settings.h"
+#include "app/workingstate.h"
+#include "classes/studentwindow.h"
+#include "platform/prompter.h"
+#include "platform/sibling.h"
+#include "platform/singleinstance.h"
+
+#include <QAction>
+
+MainWindows::MainWindows() = default;
+MainWindows::~MainWindows() = default;
+
+namespace {
+
+void createWindows(WorkingState &state, MainWindows &windows)
+{
+    windows.gradeBook = std::make_unique<GradeBookWindow>(state);
+    windows.studentWindow = std::make_unique<StudentWindow>(state);
+    windows.gradeBook->setStudentWindow(windows.studentWindow.get());
+    windows.views = std::make_unique<MainViews>(*windows.gradeBook, *windows.studentWindow);
+    state.views = windows.views.get();
+}
+
+void showFirstWindows(WorkingState &state, MainWindows &windows)
+{
+    GradeBookWindow &gradeBook = *windows.gradeBook;
+    StudentWindow &students = *windows.studentWindow;
+    if (state.catalog.gradeListFiles.isEmpty()) {
+        gradeBook.show();
+        if (!state.siblingPresent) {
+            students.show();
+            students.raise();
+        } else {
+            Sibling::switchTo(state.programFolder);
+        }
+    } else {
+        if (!state.siblingPresent)
+            students.show();
+        gradeBook.show();
+        gradeBook.raise();
+    }
+}
+
+} // namespace
+
+bool startUp(WorkingState &state, SingleInstance &instance, MainWindows &windows)
+{
+    if (!instance.acquire()) {
+        state.prompter.message(QStringLiteral("Programm läuft schon! (Siehe Task-Leiste)"),
+                               Prompter::Icon::Error);
+        return false;
+    }
+    state.siblingPresent = Sibling::isPresent(state.programFolder);
+    state.setStartValues();
+    refreshCatalog(state);
+    createWindows(state, windows);
+
+    loadSettings(state);
+    if (state.dialogResult == WorkingState::cancelled) {
+        state.dialogResult = 0;
+        BasicSettingsDialog dialog(state);
+        dialog.hideCancelButton();
+        dialog.exec();
+    }
+    if (state.siblingPresent) {
+        loadSiblingConfig(state);
+        saveSettings(state);
+    }
+    windows.gradeBook->showYearCaption();
+    state.classList.clear();
+    listClassesOfYear(state);
+    windows.gradeBook->listGradeListsOfYear();
+    state.dialogResult = 0;
+    showFirstWindows(state, windows);
+    windows.gradeBook->entry(QStringLiteral("ydzeig"))->setChecked(state.settings.showDynInput);
+    if (state.siblingPresent)
+        windows.gradeBook->hideSiblingManagedEntries();
+    windows.studentWindow->refreshClassList();
+    return true;
+}

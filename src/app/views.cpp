@@ -1,0 +1,7 @@
+#include "views.h"
+
+Views &Views::none()
+{
+    static Views views;
+    return views;
+}

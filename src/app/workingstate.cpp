@@ -1,0 +1,31 @@
+#include "workingstate.h"
+
+#include "app/views.h"
+#include "platform/fileio.h"
+#include "platform/paths.h"
+
+WorkingState::WorkingState(Prompter &prompter) : WorkingState(prompter, FileIo::standard()) {}
+
+WorkingState::WorkingState(Prompter &prompter_, FileIo &files_)
+    : prompter(prompter_), files(files_), views(&Views::none())
+{
+    settings.schoolYear = Settings::currentSchoolYear();
+}
+
+QString WorkingState::dataFolder() const
+{
+    return dataOnTransferPath ? transferPath : programFolder;
+}
+
+QString WorkingState::programFile(const QString &name) const
+{
+    return Paths::join(programFolder, name);
+}
+
+void WorkingState::setStartValues()
+{
+    settings = Settings{};
+    settings.schoolYear = Settings::currentSchoolYear();
+    transferPath = settings.standardTransferPath;
+    lastStudentNumber = -1;
+}

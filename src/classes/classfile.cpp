@@ -1,0 +1,8 @@
+#include "classfile.h"
+
+#include "app/workingstate.h"
+
+void resortAllClasses(WorkingState &state)
+{
+    (void)state;
+}

@@ -1,0 +1,27 @@
+#include <QApplication>
+#include <QDir>
+
+#include "app/startup.h"
+#include "app/workingstate.h"
+#include "platform/paths.h"
+#include "platform/qtprompter.h"
+#include "platform/singleinstance.h"
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Varnolith"));
+
+    // The program folder is the folder of the executable; it is the working directory too.
+    const QString programFolder = Paths::withSeparator(QApplication::applicationDirPath());
+    QDir::setCurrent(programFolder);
+
+    QtPrompter prompter;
+    WorkingState state(prompter);
+    state.programFolder = programFolder;
+    SingleInstance instance(programFolder);
+    MainWindows windows;
+    if (!startUp(state, instance, windows))
+        return 1;
+    return app.exec();
+}

@@ -1,0 +1,139 @@
+#include "fileio.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "platform/paths.h"
+
+namespace {
+
+QString errorText(const QString &what, const QString &path, const QString &system)
+{
+    return what + QStringLiteral(": ") + QDir::toNativeSeparators(path)
+        + QStringLiteral("\n(") + system + QLatin1Char(')');
+}
+
+void syncFolder(const QString &folder)
+{
+#ifndef Q_OS_WIN
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+#else
+    Q_UNUSED(folder);
+#endif
+}
+
+class SaveFileReplacement : public FileIo::Replacement
+{
+public:
+    explicit SaveFileReplacement(const QString &path) : m_file(path) {}
+
+    bool open(QString &error)
+    {
+        m_file.setDirectWriteFallback(false);
+        if (m_file.open(QIODevice::WriteOnly))
+            return true;
+        error = errorText(QStringLiteral("Datei kann nicht angelegt werden"), m_file.fileName(),
+                          m_file.errorString());
+        return false;
+    }
+
+    bool write(const QByteArray &bytes, QString &error) override
+    {
+        if (m_file.write(bytes) == bytes.size())
+            return true;
+        error = errorText(QStringLiteral("Fehler beim Schreiben"), m_file.fileName(),
+                          m_file.errorString());
+        return false;
+    }
+
+    bool commit(QString &error) override
+    {
+        const QString path = m_file.fileName();
+        if (!m_file.commit()) {
+            error = errorText(QStringLiteral("Fehler beim Schreiben"), path, m_file.errorString());
+            return false;
+        }
+        syncFolder(QFileInfo(path).absolutePath());
+        return true;
+    }
+
+private:
+    QSaveFile m_file;
+};
+
+} // namespace
+
+FileIo &FileIo::standard()
+{
+    static QtFileIo io;
+    return io;
+}
+
+bool QtFileIo::readAll(const QString &path, QByteArray &bytes, QString &error)
+{
+    if (!Paths::isUsable(path)) {
+        error = Paths::unavailableText(path);
+        return false;
+    }
+    QFile file(path);
+    if (!file.exists()) {
+        error = errorText(QStringLiteral("Datei nicht gefunden"), path, file.errorString());
+        if (file.errorString().isEmpty() || file.errorString() == QLatin1String("Unknown error"))
+            error = QStringLiteral("Datei nicht gefunden: ") + QDir::toNativeSeparators(path);
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = errorText(QStringLiteral("Datei kann nicht gelesen werden"), path,
+                          file.errorString());
+        return false;
+    }
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        error = errorText(QStringLiteral("Fehler beim Lesen"), path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<FileIo::Replacement> QtFileIo::beginReplace(const QString &path, QString &error)
+{
+    if (!Paths::isUsable(path)) {
+        error = Paths::unavailableText(path);
+        return nullptr;
+    }
+    auto replacement = std::make_unique<SaveFileReplacement>(path);
+    if (!replacement->open(error))
+        return nullptr;
+    return replacement;
+}
+
+bool QtFileIo::exists(const QString &path)
+{
+    return Paths::isUsable(path) && QFileInfo(path).isFile();
+}
+
+void QtFileIo::remove(const QString &path)
+{
+    if (Paths::isUsable(path))
+        QFile::remove(path);
+}
+
+QStringList QtFileIo::list(const QString &folder, const QStringList &patterns)
+{
+    if (!Paths::isUsable(folder))
+        return {};
+    QDir dir(folder);
+    dir.setNameFilters(patterns);
+    dir.setFilter(QDir::Files | QDir::Hidden | QDir::System);
+    dir.setSorting(QDir::Name | QDir::IgnoreCase);
+    return dir.entryList();
+}

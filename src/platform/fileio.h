@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// The file steps of the program. Every data file is read and replaced through one FileIo, so a
+// test can put a faulty one in its place. A failed step returns false and leaves the system's
+// text for the error in `error`.
+class FileIo
+{
+public:
+    // One replacement of a file in progress: the new content goes to a temporary file beside
+    // the target and takes its place only on commit. Destroying it without commit discards it.
+    class Replacement
+    {
+    public:
+        virtual ~Replacement() = default;
+        virtual bool write(const QByteArray &bytes, QString &error) = 0;
+        // Flushes, renames over the target and syncs the folder, so a finished save survives a
+        // power loss.
+        virtual bool commit(QString &error) = 0;
+    };
+
+    virtual ~FileIo() = default;
+
+    virtual bool readAll(const QString &path, QByteArray &bytes, QString &error) = 0;
+    virtual std::unique_ptr<Replacement> beginReplace(const QString &path, QString &error) = 0;
+
+    virtual bool exists(const QString &path) = 0;
+    // Deleting never reports a failure.
+    virtual void remove(const QString &path) = 0;
+    // The file names (not paths) in `folder` matching one of the wildcard `patterns`, ignoring
+    // case, sorted by name.
+    virtual QStringList list(const QString &folder, const QStringList &patterns) = 0;
+
+    // The file layer of the running program.
+    static FileIo &standard();
+};
+
+// The real file system. A path on a drive letter ("a:/...") names a drive that does not exist
+// on a system without drive letters, and is reported as unavailable instead of being taken as a
+// folder named "a:".
+class QtFileIo : public FileIo
+{
+public:
+    bool readAll(const QString &path, QByteArray &bytes, QString &error) override;
+    std::unique_ptr<Replacement> beginReplace(const QString &path, QString &error) override;
+    bool exists(const QString &path) override;
+    void remove(const QString &path) override;
+    QStringList list(const QString &folder, const QStringList &patterns) override;
+};

@@ -1,0 +1,118 @@
+#include "textcodec.h"
+
+#include <array>
+
+namespace {
+
+// Windows-1252 bytes 0x80..0x9F; the undefined ones keep their C1 code point.
+constexpr std::array<char16_t, 32> kHighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+char encodeChar(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return static_cast<char>(c);
+    for (std::size_t i = 0; i < kHighControls.size(); ++i) {
+        if (kHighControls[i] == c)
+            return static_cast<char>(0x80 + i);
+    }
+    return '?';
+}
+
+// The eleven DOS codes and the Windows codes they stand for. Texts hold the DOS bytes as the
+// characters those bytes decode to in Windows-1252, so both sides are compared as decoded bytes.
+constexpr std::array<unsigned char, 11> kDosBytes = {128, 129, 130, 132, 135, 138,
+                                                     142, 148, 153, 154, 225};
+constexpr std::array<char16_t, 11> kAnsiLetters = {199, 252, 233, 228, 231, 232,
+                                                   196, 246, 214, 220, 223};
+
+char16_t decodeByte(unsigned char b)
+{
+    if (b >= 0x80 && b < 0xA0)
+        return kHighControls[b - 0x80];
+    return b;
+}
+
+} // namespace
+
+namespace TextCodec {
+
+QString decode(const QByteArray &bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        out[i] = QChar(decodeByte(static_cast<unsigned char>(bytes[i])));
+    return text;
+}
+
+QByteArray encode(const QString &text)
+{
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        bytes[i] = encodeChar(text[i].unicode());
+    return bytes;
+}
+
+QStringList splitLines(const QByteArray &bytes)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0) {
+            lines << decode(bytes.mid(start));
+            break;
+        }
+        qsizetype stop = end;
+        if (stop > start && bytes[stop - 1] == '\r')
+            --stop;
+        lines << decode(bytes.mid(start, stop - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+QByteArray joinLines(const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &line : lines) {
+        bytes += encode(line);
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+QString convertDosToAnsi(const QString &text)
+{
+    QString result = text;
+    for (QChar &c : result) {
+        for (std::size_t i = 0; i < kDosBytes.size(); ++i) {
+            if (c.unicode() == decodeByte(kDosBytes[i])) {
+                c = QChar(kAnsiLetters[i]);
+                break;
+            }
+        }
+    }
+    return result;
+}
+
+QString convertAnsiToDos(const QString &text)
+{
+    QString result = text;
+    for (QChar &c : result) {
+        for (std::size_t i = 0; i < kAnsiLetters.size(); ++i) {
+            if (c.unicode() == kAnsiLetters[i]) {
+                c = QChar(decodeByte(kDosBytes[i]));
+                break;
+            }
+        }
+    }
+    return result;
+}
+
+} // namespace TextCodec

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The 8-bit code page of the data files (Windows-1252) and the DOS letters of the files of the
+// report-card programs. Decoding and encoding are exact inverses for all 256 byte values: the
+// five bytes that Windows-1252 leaves undefined map to the C1 code points of the same value.
+namespace TextCodec {
+
+QString decode(const QByteArray &bytes);
+// Characters outside the code page become "?".
+QByteArray encode(const QString &text);
+
+// Splits file content into lines at CR LF (a lone LF ends a line too); a last line without
+// line end still counts, an empty content has no line.
+QStringList splitLines(const QByteArray &bytes);
+// Joins the lines, each ended by CR LF, and encodes them.
+QByteArray joinLines(const QStringList &lines);
+
+// The eleven DOS letters Ç ü é ä ç è Ä ö Ö Ü ß and their Windows-1252 codes; every other
+// character stays as it is, capital and small letters are distinct.
+QString convertDosToAnsi(const QString &text);
+QString convertAnsiToDos(const QString &text);
+
+} // namespace TextCodec

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class FileIo;
+class Prompter;
+
+// How a file routine meets a failed step: with the common file error prompt (Retry repeats the
+// step, Cancel gives the operation up), or silently giving up at once.
+enum class FileErrorMode { Prompt, GiveUp };
+
+// Shows the common file error prompt for `error`: true for Retry, false for Cancel (or Esc).
+bool showFileErrorPrompt(Prompter &prompter, const QString &error);
+
+// Reads a data file item by item under the file error prompt. The file is read whole when it is
+// opened; a failed read (the file ends early, an integer that is no number) prompts, and Retry
+// reads the file again and repeats the same item, so a file mended meanwhile is taken up.
+// Every read returns false once the user has cancelled; `cancelled()` tells it apart.
+class TextFileReader
+{
+public:
+    TextFileReader(Prompter &prompter, FileIo &files, QString path,
+                   FileErrorMode mode = FileErrorMode::Prompt);
+
+    bool open();
+    // True when no further item follows.
+    bool atEnd() const;
+    bool cancelled() const { return m_cancelled; }
+
+    // The rest of the present line, blanks included.
+    bool readLine(QString &line);
+    // Text up to the next comma or line end without surrounding blanks; a field that begins with
+    // a double quote ends at the next double quote.
+    bool readField(QString &field);
+    // A field as a 16-bit integer; an empty field is 0, anything else that is no number fails.
+    bool readInteger(qint16 &value);
+    // A field as a number; a field that is no number reads as 0.
+    bool readNumber(double &value);
+    // A whole line as a 16-bit integer: its numeric value, blanks ignored, rounded.
+    bool readLineInteger(qint16 &value);
+
+    const QString &path() const { return m_path; }
+
+private:
+    bool fail(const QString &error);
+    bool reload();
+    bool nextField(QString &field, qsizetype &end) const;
+    QString lineAt(qsizetype start, qsizetype &next) const;
+
+    Prompter &m_prompter;
+    FileIo &m_files;
+    QString m_path;
+    FileErrorMode m_mode;
+    QByteArray m_bytes;
+    qsizetype m_pos = 0;
+    bool m_cancelled = false;
+};
+
+// Collects the lines of a data file and replaces the file atomically on `commit()`, each step
+// under the file error prompt. A cancelled or failed commit keeps the previous file intact.
+class TextFileWriter
+{
+public:
+    TextFileWriter(Prompter &prompter, FileIo &files, QString path,
+                   FileErrorMode mode = FileErrorMode::Prompt);
+
+    void line(const QString &text);
+    // A 16-bit integer with a blank before a non-negative value.
+    void integer(int value);
+    // The same with one blank after it, as class and grade-list files write integers.
+    void paddedInteger(int value);
+    // A decimal number with "." and a blank before a non-negative value.
+    void number(double value);
+    // A field, quoted when it holds a comma or begins with a double quote, so it reads back whole.
+    void field(const QString &text);
+
+    // Writes the file; false when the user cancelled or the write gave up.
+    bool commit();
+
+    const QStringList &lines() const { return m_lines; }
+
+private:
+    Prompter &m_prompter;
+    FileIo &m_files;
+    QString m_path;
+    FileErrorMode m_mode;
+    QStringList m_lines;
+};

@@ -1,0 +1,141 @@
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/gradebookwindow.h"
+#include "app/startup.h"
+#include "app/workingstate.h"
+#include "classes/studentwindow.h"
+#include "modal.h"
+#include "platform/singleinstance.h"
+#include "scriptedprompter.h"
+#include "testfiles.h"
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstStartAsksForTheBasicSettings()
+    {
+        QTemporaryDir dir;
+        ScriptedPrompter prompter;
+        prompter.expect(Prompter::Answer::Cancel, QStringLiteral("initn2.quc"));
+        WorkingState state(prompter);
+        state.programFolder = dir.path() + QLatin1Char('/');
+        SingleInstance instance(state.programFolder);
+        MainWindows windows;
+        bool cancelVisible = true;
+        whenModalOpens([&](QWidget *dialog) {
+            QCOMPARE(dialog->objectName(), QStringLiteral("ygrund"));
+            cancelVisible = dialog->findChild<QPushButton *>(QStringLiteral("esc"))->isVisible();
+            auto *year = dialog->findChild<QLineEdit *>(QStringLiteral("txt(0)"));
+            year->setText(QStringLiteral("05"));
+            dialog->findChild<QPushButton *>(QStringLiteral("ok"))->click();
+        });
+        QVERIFY(startUp(state, instance, windows));
+        QVERIFY(!cancelVisible);
+        QCOMPARE(TestFiles::readLines(dir.filePath(QStringLiteral("initn2.quc"))).size(), 56);
+        QCOMPARE(windows.gradeBook->windowTitle(), QStringLiteral("Varnolith  Schuljahr 05/06"));
+        QVERIFY(windows.gradeBook->isVisible());
+        QVERIFY(windows.studentWindow->isVisible());
+        QVERIFY(prompter.done());
+    }
+
+    void secondInstanceIsRefusedAndTouchesNothing()
+    {
+        QTemporaryDir dir;
+        ScriptedPrompter prompter;
+        WorkingState state(prompter);
+        state.programFolder = dir.path() + QLatin1Char('/');
+        SingleInstance first(state.programFolder);
+        QVERIFY(first.acquire());
+
+        SingleInstance second(state.programFolder);
+        prompter.expect(Prompter::Answer::Ok, QStringLiteral("Programm läuft schon! (Siehe Task-Leiste)"));
+        MainWindows windows;
+        QVERIFY(!startUp(state, second, windows));
+        QCOMPARE(prompter.shown[0].icon, Prompter::Icon::Error);
+        QVERIFY(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+        QVERIFY(!windows.gradeBook);
+    }
+
+    void secondProcessEndsAtOnce()
+    {
+        // The real executable, copied into a program folder of its own.
+        QTemporaryDir dir;
+        const QString exe = dir.filePath(QStringLiteral("varnolith"));
+        QVERIFY(QFile::copy(QStringLiteral(VARNOLITH_BINARY_DIR "/varnolith"), exe));
+        SingleInstance holder(dir.path() + QLatin1Char('/'));
+        QVERIFY(holder.acquire());
+        QProcess second;
+        second.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        // The refusal box waits for OK; the offscreen platform lets us close it by timeout.
+        second.start(exe, {});
+        QVERIFY(second.waitForStarted());
+        QVERIFY(!second.waitForFinished(1500) || second.exitCode() == 1);
+        second.kill();
+        second.waitForFinished();
+        const QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        QCOMPARE(left, QStringList{QStringLiteral("varnolith")});
+    }
+
+    void siblingConfigIsTakenOverAndEntriesHidden()
+    {
+        QTemporaryDir dir;
+        TestFiles::writeBytes(dir.filePath(QStringLiteral("quen2.exe")), "MZ");
+        QStringList config = {QStringLiteral("99"), QStringLiteral("e:\\"), QStringLiteral("S"),
+                              QString(), QString(), QString(), QString(), QString(), QString()};
+        for (int i = 10; i <= 15; ++i)
+            config << QStringLiteral(" 5");
+        for (int i = 16; i <= 96; ++i)
+            config << QStringLiteral("x");
+        config[16] = QStringLiteral(" 9");
+        config[17] = QStringLiteral(" 3");
+        TestFiles::writeLines(dir.filePath(QStringLiteral("konfig.quc")), config);
+        TestFiles::writeLines(dir.filePath(QStringLiteral("m5a.n99")), {QStringLiteral("Mathe")});
+
+        ScriptedPrompter prompter;
+        prompter.expect(Prompter::Answer::Cancel, QStringLiteral("initn2.quc"));
+        WorkingState state(prompter);
+        state.programFolder = dir.path() + QLatin1Char('/');
+        SingleInstance instance(state.programFolder);
+        MainWindows windows;
+        whenModalOpens([](QWidget *dialog) {
+            dialog->findChild<QPushButton *>(QStringLiteral("ok"))->click();
+        });
+        QVERIFY(startUp(state, instance, windows));
+        QCOMPARE(state.settings.schoolYear, QStringLiteral("99"));
+        QCOMPARE(TestFiles::readLines(dir.filePath(QStringLiteral("initn2.quc")))[0],
+                 QStringLiteral("99"));
+        QCOMPARE(windows.gradeBook->windowTitle(), QStringLiteral("Varnolith  Schuljahr 99/00"));
+        for (const char *name : {"ygrund", "x5", "ynjahr", "x6"})
+            QVERIFY(!windows.gradeBook->entry(QString::fromLatin1(name))->isVisible());
+        QVERIFY(windows.gradeBook->entry(QStringLiteral("bildzu"))->isVisible());
+        QVERIFY(windows.gradeBook->isVisible());
+        QVERIFY(!windows.studentWindow->isVisible());
+    }
+
+    void onlyClassesOfTheSchoolYearAreListed()
+    {
+        QTemporaryDir dir;
+        for (const char *name : {"5a05.quk", "5a04.quk", "10B05.QUK", "ag05.quk"})
+            TestFiles::writeLines(dir.filePath(QString::fromLatin1(name)), {QStringLiteral(" 0 "), QString()});
+        ScriptedPrompter prompter;
+        WorkingState state(prompter);
+        state.programFolder = dir.path() + QLatin1Char('/');
+        state.settings.schoolYear = QStringLiteral("05");
+        saveSettings(state);
+        SingleInstance instance(state.programFolder);
+        MainWindows windows;
+        QVERIFY(startUp(state, instance, windows));
+        QCOMPARE(state.classList,
+                 (QStringList{QStringLiteral("10B"), QStringLiteral("5a"), QStringLiteral("ag")}));
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "test_startup.moc"

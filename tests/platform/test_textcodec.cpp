@@ -1,0 +1,78 @@
+#include <QTest>
+
+#include "platform/numbers.h"
+#include "platform/textcodec.h"
+
+class TestTextCodec : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyByteRoundTrips()
+    {
+        QByteArray all;
+        for (int b = 0; b < 256; ++b)
+            all.append(static_cast<char>(b));
+        const QString text = TextCodec::decode(all);
+        QCOMPARE(text.size(), 256);
+        QCOMPARE(TextCodec::encode(text), all);
+        QCOMPARE(text[0x80], QChar(0x20AC));
+        QCOMPARE(text[0x81], QChar(0x81));
+        QCOMPARE(text[0xE4], QChar(u'ä'));
+    }
+
+    void linesSplitAtCrLf_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("empty") << QByteArray() << QStringList();
+        QTest::newRow("one line") << QByteArray("a\r\n") << QStringList{QStringLiteral("a")};
+        QTest::newRow("no final line end")
+            << QByteArray("a\r\nb") << QStringList{QStringLiteral("a"), QStringLiteral("b")};
+        QTest::newRow("empty lines")
+            << QByteArray("\r\n\r\n") << QStringList{QString(), QString()};
+        QTest::newRow("lone LF") << QByteArray("x\ny\r\n")
+                                 << QStringList{QStringLiteral("x"), QStringLiteral("y")};
+    }
+    void linesSplitAtCrLf()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        QCOMPARE(TextCodec::splitLines(bytes), lines);
+    }
+
+    void dosLettersConvertBothWays()
+    {
+        const QByteArray dos("\x80\x81\x82\x84\x87\x8A\x8E\x94\x99\x9A\xE1", 11);
+        const QString ansi = TextCodec::convertDosToAnsi(TextCodec::decode(dos));
+        QCOMPARE(ansi, QStringLiteral("ÇüéäçèÄöÖÜß"));
+        QCOMPARE(TextCodec::encode(TextCodec::convertAnsiToDos(ansi)), dos);
+        // Nothing else changes: á (0xE1 in Windows-1252) read as DOS becomes ß, but an
+        // unlisted character such as ÿ stays.
+        QCOMPARE(TextCodec::convertDosToAnsi(QStringLiteral("Aaÿ")), QStringLiteral("Aaÿ"));
+        QCOMPARE(TextCodec::convertAnsiToDos(QStringLiteral("ÁÿA")), QStringLiteral("ÁÿA"));
+    }
+
+    void numericValue_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::newRow("percent") << QStringLiteral("100%") << 100.0;
+        QTest::newRow("scoring") << QStringLiteral(" 1x 30") << 1.0;
+        QTest::newRow("comma stops") << QStringLiteral("4,30") << 4.0;
+        QTest::newRow("point") << QStringLiteral("4.30") << 4.3;
+        QTest::newRow("blanks inside") << QStringLiteral("1 5") << 15.0;
+        QTest::newRow("negative") << QStringLiteral("-2x 12") << -2.0;
+        QTest::newRow("no number") << QStringLiteral("abc") << 0.0;
+        QTest::newRow("empty") << QString() << 0.0;
+    }
+    void numericValue()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QCOMPARE(Numbers::numericValue(text), value);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTextCodec)
+#include "test_textcodec.moc"

@@ -323,6 +323,11 @@ void MainViews::clearStudentFields()
     m_studentWindow.clearStudentFields();
 }
 
+void MainViews::selectActiveClass()
+{
+    m_studentWindow.selectActiveClass();
+}
+
 void MainViews::showStudentWindow()
 {
     m_studentWindow.show();

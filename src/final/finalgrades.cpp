@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "classes/classfile.h"
 #include "classes/classroster.h"
 #include "grades/gradelist.h"
 
@@ -9,7 +10,7 @@ namespace {
 
 bool isBoy(const StudentRecord &record)
 {
-    return record.nameField.startsWith(QLatin1Char('m'), Qt::CaseInsensitive);
+    return splitNameField(record.nameField, false).sex == QLatin1String("m");
 }
 
 QString oneDecimal(int tenths)

@@ -22,6 +22,7 @@
 #include "app/workingstate.h"
 #include "classes/classfile.h"
 #include "classes/studentwindow.h"
+#include "final/finalgradedialog.h"
 #include "grades/arithmetic.h"
 #include "grades/gradelistdialog.h"
 #include "grades/gradelistdisplay.h"
@@ -209,7 +210,8 @@ void GradeBookWindow::buildMenus()
     // Entries whose windows do not exist yet stay visible but disabled.
     const QStringList wired = {QStringLiteral("yende"), QStringLiteral("ygrund"),
                                QStringLiteral("minfo"), QStringLiteral("ydzeig"),
-                               QStringLiteral("nsch")};
+                               QStringLiteral("nsch"), QStringLiteral("endnote1"),
+                               QStringLiteral("endnote2")};
     for (QAction *action : findChildren<QAction *>()) {
         if (!action->isSeparator() && !action->menu() && !action->objectName().isEmpty()
             && !wired.contains(action->objectName()) && action->objectName() != QLatin1String("ydein"))
@@ -220,6 +222,9 @@ void GradeBookWindow::buildMenus()
     connect(entry(QStringLiteral("minfo")), &QAction::triggered, this, &GradeBookWindow::showInfo);
     connect(entry(QStringLiteral("ygrund")), &QAction::triggered, this,
             &GradeBookWindow::showBasicSettings);
+    for (const char *name : {"endnote1", "endnote2"})
+        connect(entry(QString::fromLatin1(name)), &QAction::triggered, this,
+                [this]() { requireOpenGradeList(m_state, this); });
     connect(students, &QAction::triggered, this, &GradeBookWindow::showStudentWindow);
     connect(dynShow, &QAction::triggered, this, [this](bool checked) {
         m_state.settings.showDynInput = checked;
@@ -671,6 +676,11 @@ void MainViews::focusStudentCancel()
 {
     if (auto *cancel = m_studentWindow.findChild<QPushButton *>(QStringLiteral("esc")))
         cancel->setFocus();
+}
+
+void MainViews::selectActiveClass()
+{
+    m_studentWindow.selectActiveClass();
 }
 
 void MainViews::showStudentWindow()

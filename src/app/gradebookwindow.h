@@ -114,6 +114,7 @@ public:
     void refreshClassList() override;
     void clearStudentFields() override;
     void focusStudentCancel() override;
+    void selectActiveClass() override;
     void showStudentWindow() override;
     void setShortListVisible(bool visible) override;
     void quitProgram() override;

@@ -20,6 +20,8 @@ public:
     virtual void refreshClassList() {}
     // The student window: the focus on its button "Abbrechen" of an open student transaction.
     virtual void focusStudentCancel() {}
+    // The student window: `activeClass` marked in the class list (after a class was loaded).
+    virtual void selectActiveClass() {}
     // The student window: student list and data fields emptied.
     virtual void clearStudentFields() {}
     // The student window shown (for the re-sort of all classes).

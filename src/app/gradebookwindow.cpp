@@ -112,6 +112,7 @@ void GradeBookWindow::buildControls()
         m_lst3[k]->setObjectName(QStringLiteral("lst3(%1)").arg(k));
         m_lst3[k]->setFont(fixed);
         m_lst3[k]->installEventFilter(this);
+        m_lst3[k]->viewport()->installEventFilter(this);
     }
     // The file name at the end of a line stays out of sight; right clicks open popups only.
     m_lst->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -336,10 +337,13 @@ bool GradeBookWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_lst->viewport())
         return popupEvent(event, menu(QStringLiteral("nl"))) || listClickEvent(event);
     if (watched == m_lst2->viewport())
-        return popupEvent(event, menu(QStringLiteral("schl")));
+        return popupEvent(event, menu(QStringLiteral("schl")))
+            || doubleClickEvent(event, m_lst2, [this]() { openStudentGrades(); });
     if (watched == m_lst2)
         return enterAsDoubleClick(event, [this]() { openStudentGrades(); });
     for (int k = 0; k < 3; ++k) {
+        if (watched == m_lst3[k]->viewport())
+            return doubleClickEvent(event, m_lst3[k], [this, k]() { openTest(k); });
         if (watched == m_lst3[k])
             return enterAsDoubleClick(event, [this, k]() { openTest(k); });
     }
@@ -369,7 +373,8 @@ bool GradeBookWindow::listClickEvent(QEvent *event)
         m_skipNextClick = false;
         break;
     case QEvent::MouseButtonDblClick:
-        m_mouseInList = true;
+        // The list takes a double click like a press; the click that ends it opens nothing more.
+        m_mouseInList = false;
         m_skipNextClick = true;
         break;
     case QEvent::MouseButtonRelease:
@@ -379,6 +384,21 @@ bool GradeBookWindow::listClickEvent(QEvent *event)
         break;
     }
     return false;
+}
+
+bool GradeBookWindow::doubleClickEvent(QEvent *event, QListWidget *list,
+                                       const std::function<void()> &action)
+{
+    if (event->type() != QEvent::MouseButtonDblClick)
+        return false;
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    if (mouse->button() != Qt::LeftButton)
+        return false;
+    // The entry under the mouse becomes the selected one before the action sees the selection.
+    if (QListWidgetItem *item = list->itemAt(mouse->position().toPoint()))
+        list->setCurrentItem(item);
+    action();
+    return true;
 }
 
 bool GradeBookWindow::enterAsDoubleClick(QEvent *event, const std::function<void()> &action)
@@ -418,10 +438,11 @@ void GradeBookWindow::layoutGradeColumns()
 
 void GradeBookWindow::wireGradeLists()
 {
-    connect(m_lst, &QListWidget::currentRowChanged, this, [this](int row) {
+    connect(m_lst, &QListWidget::itemSelectionChanged, this, [this]() {
         // A click opens the list when the button is released; keys open it at once.
-        if (row >= 0 && !m_mouseInList)
-            openGradeList(row);
+        const QList<QListWidgetItem *> selected = m_lst->selectedItems();
+        if (!selected.isEmpty() && !m_mouseInList)
+            openGradeList(m_lst->row(selected.first()));
     });
     connect(m_lst, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         if (m_skipNextClick) {
@@ -430,11 +451,8 @@ void GradeBookWindow::wireGradeLists()
         }
         openGradeList(m_lst->row(item));
     });
-    connect(m_lst2, &QListWidget::itemDoubleClicked, this, &GradeBookWindow::openStudentGrades);
-    for (int k = 0; k < 3; ++k) {
-        connect(m_lst3[k], &QListWidget::itemDoubleClicked, this, [this, k]() { openTest(k); });
+    for (int k = 0; k < 3; ++k)
         connect(m_neuno[k], &QPushButton::clicked, this, [this, k]() { newTest(k); });
-    }
     const auto wire = [this](const char *name, void (GradeBookWindow::*action)()) {
         QAction *e = entry(QString::fromLatin1(name));
         e->setEnabled(true);

@@ -73,6 +73,7 @@ private:
     void layoutGradeColumns();
     bool listClickEvent(QEvent *event);
     bool popupEvent(QEvent *event, QMenu *popup);
+    bool doubleClickEvent(QEvent *event, QListWidget *list, const std::function<void()> &action);
     bool enterAsDoubleClick(QEvent *event, const std::function<void()> &action);
     void openStudentGrades();
     void showStudentGradesFromPopup();

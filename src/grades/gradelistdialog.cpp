@@ -107,8 +107,11 @@ void GradeListDialog::buildControls()
     main->addLayout(options);
     main->addWidget(m_rm);
     main->addLayout(buttons);
-    setTabOrder({m_com, m_txt[0], m_op[0], m_txt[2], m_txt[3], m_txt[4], m_txt[5], m_txt[6],
-                 m_txt[7], m_ok, m_esc});
+    const std::array<QWidget *, 14> order = {m_com, m_txt[0], m_op[0], m_op[1], m_op[2], m_op[3],
+                                             m_txt[2], m_txt[3], m_txt[4], m_txt[5], m_txt[6],
+                                             m_txt[7], m_ok, m_esc};
+    for (std::size_t i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void GradeListDialog::fillForCreating()

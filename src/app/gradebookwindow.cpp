@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -101,8 +100,6 @@ void GradeBookWindow::buildControls()
     m_lst2 = new QListWidget(central);
     m_lst2->setObjectName(QStringLiteral("lst2"));
     m_lst2->setGeometry(px(2160), px(360), px(2655), px(6690));
-    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    m_lst2->setFont(fixed);
     for (int k = 0; k < 3; ++k) {
         m_lbl[k + 2] = makeLabel(k + 2, QStringLiteral("Noten"));
         m_lbl[k + 2]->resize(px(1455), labelHeight);
@@ -110,12 +107,12 @@ void GradeBookWindow::buildControls()
         m_neuno[k]->setObjectName(QStringLiteral("neuno(%1)").arg(k));
         m_lst3[k] = new QListWidget(central);
         m_lst3[k]->setObjectName(QStringLiteral("lst3(%1)").arg(k));
-        m_lst3[k]->setFont(fixed);
         m_lst3[k]->installEventFilter(this);
         m_lst3[k]->viewport()->installEventFilter(this);
     }
     // The file name at the end of a line stays out of sight; right clicks open popups only.
     m_lst->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_lst->setTextElideMode(Qt::ElideNone);
     for (QListWidget *list : {m_lst, m_lst2}) {
         list->setContextMenuPolicy(Qt::PreventContextMenu);
         list->viewport()->setContextMenuPolicy(Qt::PreventContextMenu);
@@ -298,8 +295,11 @@ void GradeBookWindow::showGradeList()
         const int k = g - 1;
         m_lbl[k + 2]->setText(columnHeading(list, g));
         m_lst3[k]->clear();
-        for (int t = 1; t <= list.groups[g].testCount; ++t)
-            m_lst3[k]->addItem(testLine(list, g, t));
+        for (int t = 1; t <= list.groups[g].testCount; ++t) {
+            const QString line = testLine(list, g, t);
+            m_lst3[k]->addItem(line);
+            m_lst3[k]->item(t - 1)->setToolTip(line);
+        }
         m_lbl[k + 2]->show();
         m_neuno[k]->show();
         m_lst3[k]->show();

@@ -9,91 +9,9 @@
 
 #include <memory>
 
-#include "app/filecatalog.h"
-#include "app/gradebookwindow.h"
-#include "app/views.h"
-#include "app/workingstate.h"
-#include "grades/gradelistdisplay.h"
-#include "programfolder.h"
-#include "scriptedprompter.h"
+#include "gradebook.h"
 #include "testfiles.h"
 
-namespace {
-
-class RecordingViews : public Views
-{
-public:
-    void quitProgram() override { ++quits; }
-    void clearStudentFields() override { ++clearedStudentFields; }
-    int quits = 0;
-    int clearedStudentFields = 0;
-};
-
-const QStringList fiveA = {QStringLiteral("fBauer, Anna"), QStringLiteral("fZorn, Eva"),
-                           QStringLiteral("mAdler, Bernd"), QStringLiteral("mMaier, Hans")};
-
-// A program folder, the working state and the main window over it, shown offscreen.
-struct GradeBook
-{
-    ProgramFolder folder;
-    ScriptedPrompter prompter;
-    RecordingViews views;
-    WorkingState state{prompter};
-    std::unique_ptr<GradeBookWindow> window;
-
-    void open()
-    {
-        state.programFolder = folder.path();
-        state.settings.schoolYear = folder.schoolYear();
-        state.views = &views;
-        window = std::make_unique<GradeBookWindow>(state);
-        window->showYearCaption();
-        listClassesOfYear(state);
-        window->listGradeListsOfYear();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    }
-    QListWidget *list(const QString &name) const { return window->findChild<QListWidget *>(name); }
-    QWidget *control(const QString &name) const { return window->findChild<QWidget *>(name); }
-    int rowOf(const QString &fileName) const
-    {
-        QListWidget *lst = list(QStringLiteral("lst"));
-        for (int row = 0; row < lst->count(); ++row) {
-            if (lst->item(row)->text().endsWith(fileName))
-                return row;
-        }
-        return -1;
-    }
-    void click(QListWidget *target, int row, Qt::MouseButton button = Qt::LeftButton) const
-    {
-        const QPoint at = target->visualItemRect(target->item(row)).center();
-        QTest::mouseClick(target->viewport(), button, {}, at);
-    }
-    void openList(const QString &fileName) const
-    {
-        const int row = rowOf(fileName);
-        QVERIFY(row >= 0);
-        click(list(QStringLiteral("lst")), row);
-    }
-    QStringList items(const QString &name) const
-    {
-        QStringList texts;
-        QListWidget *target = list(name);
-        for (int row = 0; row < target->count(); ++row)
-            texts << target->item(row)->text();
-        return texts;
-    }
-};
-
-// "5a" with four students and one grade list per entry of `lists` (file name, title).
-void addClassWithLists(GradeBook &book, const QList<std::pair<QString, GradeList>> &lists)
-{
-    book.folder.writeClass(QStringLiteral("5a"), fiveA);
-    for (const auto &[name, list] : lists)
-        book.folder.writeGradeList(name, QStringLiteral("5a"), list);
-}
-
-} // namespace
 
 class TestGradeBookWindow : public QObject
 {
@@ -177,8 +95,8 @@ private slots:
     void gradeListsAreSortedByTheirWholeLine()
     {
         GradeBook book;
-        book.folder.writeClass(QStringLiteral("5a"), fiveA);
-        book.folder.writeClass(QStringLiteral("10b"), fiveA, 20);
+        book.folder.writeClass(QStringLiteral("5a"), GradeBook::students);
+        book.folder.writeClass(QStringLiteral("10b"), GradeBook::students, 20);
         book.folder.writeGradeList(QStringLiteral("m5a.n07"), QStringLiteral("5a"),
                                    ProgramFolder::simpleList(QStringLiteral("Mathematik")));
         book.folder.writeGradeList(QStringLiteral("m10b.n07"), QStringLiteral("10b"),
@@ -206,7 +124,7 @@ private slots:
         list.cell(3, 0, 0).value = 600;
         list.cell(4, 0, 0).value = 0;
         list.dynTest = 0;
-        addClassWithLists(book, {{QStringLiteral("e5a.n07"), list}});
+        book.addClassWithLists({{QStringLiteral("e5a.n07"), list}});
         book.open();
         book.openList(QStringLiteral("e5a.n07"));
 
@@ -259,7 +177,7 @@ private slots:
         list.cell(2, 2, 1).value = 300;
 
         GradeBook book;
-        addClassWithLists(book, {{QStringLiteral("p5a.n07"), list}});
+        book.addClassWithLists({{QStringLiteral("p5a.n07"), list}});
         book.open();
         book.openList(QStringLiteral("p5a.n07"));
         QCOMPARE(book.items(QStringLiteral("lst3(0)")),
@@ -276,8 +194,8 @@ private slots:
     void aClickOnAListWithoutItsClassLoadsNothing()
     {
         GradeBook book;
-        addClassWithLists(book, {{QStringLiteral("m5a.n07"), ProgramFolder::simpleList(QStringLiteral("Mathe"), {300})}});
-        book.folder.writeClass(QStringLiteral("6c"), fiveA, 10);
+        book.addClassWithLists({{QStringLiteral("m5a.n07"), ProgramFolder::simpleList(QStringLiteral("Mathe"), {300})}});
+        book.folder.writeClass(QStringLiteral("6c"), GradeBook::students, 10);
         book.folder.writeGradeList(QStringLiteral("b6c.n07"), QStringLiteral("6c"),
                                    ProgramFolder::simpleList(QStringLiteral("Bio")));
         QFile::remove(book.folder.file(QStringLiteral("6c07.quk")));
@@ -320,7 +238,7 @@ private slots:
         list.dynStep = 1;
         list.dynMaximum = 20;
         GradeBook book;
-        addClassWithLists(book, {{QStringLiteral("m5a.n07"), list}});
+        book.addClassWithLists({{QStringLiteral("m5a.n07"), list}});
         book.state.settings.showDynInput = alwaysShow;
         book.open();
         QSignalSpy inputs(book.window.get(), &GradeBookWindow::dynamicInputRequested);
@@ -342,7 +260,7 @@ private slots:
         GradeList list = ProgramFolder::threeGroupList(QStringLiteral("Englisch"));
         list.groupCount = qint16(groups);
         GradeBook book;
-        addClassWithLists(book, {{QStringLiteral("e5a.n07"), list}});
+        book.addClassWithLists({{QStringLiteral("e5a.n07"), list}});
         book.open();
         book.openList(QStringLiteral("e5a.n07"));
         for (const QSize size : {QSize(766, 499), QSize(1200, 800)}) {
@@ -378,7 +296,7 @@ private slots:
     void resizeRuleKeepsOutWhileMinimisedOrRunning()
     {
         GradeBook book;
-        addClassWithLists(book, {{QStringLiteral("e5a.n07"), ProgramFolder::threeGroupList(QStringLiteral("E"))}});
+        book.addClassWithLists({{QStringLiteral("e5a.n07"), ProgramFolder::threeGroupList(QStringLiteral("E"))}});
         book.open();
         book.openList(QStringLiteral("e5a.n07"));
         QWidget *column = book.control(QStringLiteral("lst3(0)"));
@@ -413,7 +331,7 @@ private slots:
     {
         QFETCH(bool, byEnter);
         GradeBook book;
-        addClassWithLists(book, {{QStringLiteral("m5a.n07"), ProgramFolder::simpleList(QStringLiteral("Mathe"))}});
+        book.addClassWithLists({{QStringLiteral("m5a.n07"), ProgramFolder::simpleList(QStringLiteral("Mathe"))}});
         book.open();
         book.openList(QStringLiteral("m5a.n07"));
         QSignalSpy opened(book.window.get(), &GradeBookWindow::singleGradesRequested);
@@ -446,7 +364,7 @@ private slots:
     void gradeColumnsOpenTheTestDialog()
     {
         GradeBook book;
-        addClassWithLists(book, {{QStringLiteral("e5a.n07"), ProgramFolder::threeGroupList(QStringLiteral("E"))}});
+        book.addClassWithLists({{QStringLiteral("e5a.n07"), ProgramFolder::threeGroupList(QStringLiteral("E"))}});
         book.open();
         book.openList(QStringLiteral("e5a.n07"));
         QSignalSpy tests(book.window.get(), &GradeBookWindow::testRequested);
@@ -477,7 +395,7 @@ private slots:
     void rightButtonOpensThePopupsWithoutSelecting()
     {
         GradeBook book;
-        addClassWithLists(book, {{QStringLiteral("m5a.n07"), ProgramFolder::simpleList(QStringLiteral("Mathe"))},
+        book.addClassWithLists({{QStringLiteral("m5a.n07"), ProgramFolder::simpleList(QStringLiteral("Mathe"))},
                                  {QStringLiteral("d5a.n07"), ProgramFolder::simpleList(QStringLiteral("Deutsch"))}});
         book.open();
         book.openList(QStringLiteral("m5a.n07"));

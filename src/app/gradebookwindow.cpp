@@ -18,6 +18,7 @@
 #include "platform/prompter.h"
 #include "platform/sibling.h"
 #include "platform/textfile.h"
+#include "print/printerchoicedialog.h"
 
 namespace {
 
@@ -165,7 +166,7 @@ void GradeBookWindow::buildMenus()
     // Entries whose windows do not exist yet stay visible but disabled.
     const QStringList wired = {QStringLiteral("yende"), QStringLiteral("ygrund"),
                                QStringLiteral("minfo"), QStringLiteral("ydzeig"),
-                               QStringLiteral("nsch")};
+                               QStringLiteral("nsch"), QStringLiteral("yndrw")};
     for (QAction *action : findChildren<QAction *>()) {
         if (!action->isSeparator() && !action->menu() && !action->objectName().isEmpty()
             && !wired.contains(action->objectName()) && action->objectName() != QLatin1String("ydein"))
@@ -177,6 +178,10 @@ void GradeBookWindow::buildMenus()
     connect(entry(QStringLiteral("ygrund")), &QAction::triggered, this,
             &GradeBookWindow::showBasicSettings);
     connect(students, &QAction::triggered, this, &GradeBookWindow::showStudentWindow);
+    connect(entry(QStringLiteral("yndrw")), &QAction::triggered, this, [this] {
+        PrinterChoiceDialog dialog(*m_state.printer, this);
+        dialog.exec();
+    });
     connect(dynShow, &QAction::triggered, this, [this](bool checked) {
         m_state.settings.showDynInput = checked;
         m_state.dialogResult = 0;

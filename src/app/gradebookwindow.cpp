@@ -14,6 +14,7 @@
 #include "app/settings.h"
 #include "app/workingstate.h"
 #include "classes/studentwindow.h"
+#include "final/finalgradedialog.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
 #include "platform/sibling.h"
@@ -166,7 +167,8 @@ void GradeBookWindow::buildMenus()
     // Entries whose windows do not exist yet stay visible but disabled.
     const QStringList wired = {QStringLiteral("yende"), QStringLiteral("ygrund"),
                                QStringLiteral("minfo"), QStringLiteral("ydzeig"),
-                               QStringLiteral("nsch"), QStringLiteral("yndrw")};
+                               QStringLiteral("nsch"), QStringLiteral("endnote1"),
+                               QStringLiteral("endnote2"), QStringLiteral("yndrw")};
     for (QAction *action : findChildren<QAction *>()) {
         if (!action->isSeparator() && !action->menu() && !action->objectName().isEmpty()
             && !wired.contains(action->objectName()) && action->objectName() != QLatin1String("ydein"))
@@ -177,6 +179,9 @@ void GradeBookWindow::buildMenus()
     connect(entry(QStringLiteral("minfo")), &QAction::triggered, this, &GradeBookWindow::showInfo);
     connect(entry(QStringLiteral("ygrund")), &QAction::triggered, this,
             &GradeBookWindow::showBasicSettings);
+    for (const char *name : {"endnote1", "endnote2"})
+        connect(entry(QString::fromLatin1(name)), &QAction::triggered, this,
+                [this]() { requireOpenGradeList(m_state, this); });
     connect(students, &QAction::triggered, this, &GradeBookWindow::showStudentWindow);
     connect(entry(QStringLiteral("yndrw")), &QAction::triggered, this, [this] {
         PrinterChoiceDialog dialog(*m_state.printer, this);
@@ -326,6 +331,11 @@ void MainViews::refreshClassList()
 void MainViews::clearStudentFields()
 {
     m_studentWindow.clearStudentFields();
+}
+
+void MainViews::selectActiveClass()
+{
+    m_studentWindow.selectActiveClass();
 }
 
 void MainViews::showStudentWindow()

@@ -86,9 +86,7 @@ bool QtFileIo::readAll(const QString &path, QByteArray &bytes, QString &error)
     }
     QFile file(path);
     if (!file.exists()) {
-        error = errorText(QStringLiteral("Datei nicht gefunden"), path, file.errorString());
-        if (file.errorString().isEmpty() || file.errorString() == QLatin1String("Unknown error"))
-            error = QStringLiteral("Datei nicht gefunden: ") + QDir::toNativeSeparators(path);
+        error = QStringLiteral("Datei nicht gefunden: ") + QDir::toNativeSeparators(path);
         return false;
     }
     if (!file.open(QIODevice::ReadOnly)) {

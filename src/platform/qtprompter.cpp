@@ -1,5 +1,6 @@
 #include "qtprompter.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 
@@ -71,6 +72,15 @@ Prompter::Answer QtPrompter::ask(Icon icon, Buttons buttons, const QString &titl
                                  const QString &text, Answer preselected)
 {
     QMessageBox box(boxIcon(icon), title, text, buttonSet(buttons), QApplication::activeWindow());
+    const std::pair<QMessageBox::StandardButton, const char *> germanCaptions[] = {
+        {QMessageBox::Ok, "OK"},           {QMessageBox::Cancel, "Abbrechen"},
+        {QMessageBox::Yes, "&Ja"},         {QMessageBox::No, "&Nein"},
+        {QMessageBox::Retry, "&Wiederholen"}, {QMessageBox::Abort, "&Abbrechen"},
+        {QMessageBox::Ignore, "&Ignorieren"}};
+    for (const auto &[button, caption] : germanCaptions) {
+        if (QAbstractButton *b = box.button(button))
+            b->setText(QString::fromUtf8(caption));
+    }
     box.setDefaultButton(toButton(preselected));
     return fromButton(box.exec(), buttons);
 }

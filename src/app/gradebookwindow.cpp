@@ -14,6 +14,7 @@
 #include "app/settings.h"
 #include "app/workingstate.h"
 #include "classes/studentwindow.h"
+#include "final/finalgradedialog.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
 #include "platform/sibling.h"
@@ -165,7 +166,8 @@ void GradeBookWindow::buildMenus()
     // Entries whose windows do not exist yet stay visible but disabled.
     const QStringList wired = {QStringLiteral("yende"), QStringLiteral("ygrund"),
                                QStringLiteral("minfo"), QStringLiteral("ydzeig"),
-                               QStringLiteral("nsch")};
+                               QStringLiteral("nsch"), QStringLiteral("endnote1"),
+                               QStringLiteral("endnote2")};
     for (QAction *action : findChildren<QAction *>()) {
         if (!action->isSeparator() && !action->menu() && !action->objectName().isEmpty()
             && !wired.contains(action->objectName()) && action->objectName() != QLatin1String("ydein"))
@@ -176,6 +178,9 @@ void GradeBookWindow::buildMenus()
     connect(entry(QStringLiteral("minfo")), &QAction::triggered, this, &GradeBookWindow::showInfo);
     connect(entry(QStringLiteral("ygrund")), &QAction::triggered, this,
             &GradeBookWindow::showBasicSettings);
+    for (const char *name : {"endnote1", "endnote2"})
+        connect(entry(QString::fromLatin1(name)), &QAction::triggered, this,
+                [this]() { requireOpenGradeList(m_state, this); });
     connect(students, &QAction::triggered, this, &GradeBookWindow::showStudentWindow);
     connect(dynShow, &QAction::triggered, this, [this](bool checked) {
         m_state.settings.showDynInput = checked;
@@ -321,6 +326,11 @@ void MainViews::refreshClassList()
 void MainViews::clearStudentFields()
 {
     m_studentWindow.clearStudentFields();
+}
+
+void MainViews::selectActiveClass()
+{
+    m_studentWindow.selectActiveClass();
 }
 
 void MainViews::showStudentWindow()

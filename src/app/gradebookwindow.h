@@ -74,6 +74,7 @@ public:
     void resetGradeColumns() override;
     void refreshClassList() override;
     void clearStudentFields() override;
+    void selectActiveClass() override;
     void showStudentWindow() override;
     void setShortListVisible(bool visible) override;
     void quitProgram() override;

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSignalBlocker>
 
 #include "app/filecatalog.h"
 #include "app/workingstate.h"
@@ -49,4 +50,17 @@ void StudentWindow::clearStudentFields()
     m_lst2->clear();
     for (QLineEdit *field : m_txt)
         field->clear();
+}
+
+void StudentWindow::selectActiveClass()
+{
+    const QSignalBlocker blocker(m_lst1);
+    m_lst1->clearSelection();
+    for (int i = 0; i < m_lst1->count(); ++i) {
+        QListWidgetItem *item = m_lst1->item(i);
+        if (item->text().compare(m_state.activeClass, Qt::CaseInsensitive) == 0) {
+            m_lst1->setCurrentItem(item);
+            break;
+        }
+    }
 }

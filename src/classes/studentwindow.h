@@ -23,6 +23,8 @@ public:
     void refreshClassList();
     // Empties the student list and the twelve data fields.
     void clearStudentFields();
+    // Marks `activeClass` in the class list (without acting on the selection).
+    void selectActiveClass();
 
 private:
     WorkingState &m_state;

@@ -1,0 +1,319 @@
+#include "arithmetic.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "app/workingstate.h"
+#include "grades/gradelist.h"
+#include "platform/numbers.h"
+
+namespace {
+
+constexpr double kEpsilon = 0.00001;
+constexpr double kTestAverageEpsilon = 0.0001;
+
+// Int(x): the largest whole number not above x.
+double intPart(double x)
+{
+    return std::floor(x);
+}
+
+// A whole result as a stored 16-bit value. The rules only produce whole numbers here; a result
+// beyond the 16-bit range (possible only with odd weights) is held at its end.
+qint16 stored(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    const double rounded = std::nearbyint(value);
+    return static_cast<qint16>(std::clamp(rounded, double(std::numeric_limits<qint16>::min()),
+                                          double(std::numeric_limits<qint16>::max())));
+}
+
+// Loop bounds that never leave the fixed tables, whatever the list holds.
+int groupsInUse(const GradeList &list)
+{
+    return std::clamp<int>(list.groupCount, 0, GradeList::maxGroups);
+}
+
+int testsOf(const GradeList &list, int group)
+{
+    return std::clamp<int>(list.groups[group].testCount, 0, GradeGroup::maxTests);
+}
+
+int studentsIn(int studentCount)
+{
+    return std::clamp(studentCount, 0, GradeList::maxRows);
+}
+
+double testWeight(const GradeList &list, int group, int test)
+{
+    return Numbers::numericValue(list.groups[group].tests[test].weight);
+}
+
+double groupWeight(const GradeList &list, int group)
+{
+    return Numbers::numericValue(list.groups[group].weight);
+}
+
+// The weighted mean of the group's tests cut to tenths, or 0 without weight.
+qint16 cutWeightedMean(double sum, double weights)
+{
+    return weights > 0 ? stored(10 * intPart((sum / weights) / 10 + kEpsilon)) : 0;
+}
+
+// Step 8 of the conversion: tenths of a grade to quarter grades (x,00 x,25 x,50 x,75, or the
+// next whole grade for tenths digit 9).
+double toQuarters(double r)
+{
+    const double whole = intPart(r / 100 + kEpsilon);
+    const double tenths = intPart(10 * (r / 100 - whole) + kEpsilon);
+    double result = 100 * whole;
+    for (double step : {1.0, 3.0, 6.0, 8.0}) {
+        if (tenths > step)
+            result += 25;
+    }
+    return result;
+}
+
+} // namespace
+
+Scoring readScoring(const GradeList &list, int group, int test)
+{
+    const QString &text = list.groups[group].tests[test].scoring;
+    Scoring scoring;
+    scoring.mode = static_cast<int>(
+        std::clamp(std::nearbyint(Numbers::numericValue(text)), -1000.0, 1000.0));
+    const qsizetype x = text.indexOf(QLatin1Char('x'), 0, Qt::CaseInsensitive);
+    scoring.maximum = x < 0 ? 0 : Numbers::numericValue(text.mid(x + 1));
+    return scoring;
+}
+
+qint16 scoreToGrade(const GradeList &list, int row, int group, int test)
+{
+    const qint16 v = list.cell(row, group, test).value;
+    if (v < 0)
+        return 0;
+    const Scoring scoring = readScoring(list, group, test);
+    if (scoring.mode == 0)
+        return v;
+    double p = v / 10.0;
+    double maximum = scoring.maximum;
+    if (group == 1 && test == list.dynTest) {
+        p = v;
+        if (list.dynAchievable == 0)
+            return 0;
+        const int absent = list.rows[row].absentDays;
+        if (absent > 0) {
+            const double attended = list.dynAchievable - double(list.dynStep) * absent;
+            if (!(attended > 0))
+                return 0;
+            p = p * list.dynAchievable / attended;
+        }
+        maximum = std::min(list.dynAchievable, list.dynMaximum);
+    }
+    if (scoring.mode < 0)
+        p = std::max(maximum - p, 0.0);
+    if (!(maximum > 0))
+        return 0;
+    double r = 10 * intPart(10 * (6 - 5 * p / maximum) + kEpsilon);
+    if (scoring.mode == 1 || scoring.mode == -1)
+        r = toQuarters(r);
+    return stored(std::clamp(r, 100.0, 600.0));
+}
+
+void computeTestAverage(GradeList &list, int studentCount, int group, int test)
+{
+    const bool grades = readScoring(list, group, test).mode == 0;
+    double sum = 0;
+    int count = 0;
+    for (int s = 1; s <= studentsIn(studentCount); ++s) {
+        const qint16 x = grades ? list.cell(s, group, test).value : scoreToGrade(list, s, group, test);
+        if (x > 0) {
+            sum += x;
+            ++count;
+        }
+    }
+    qint16 average = 0;
+    if (count > 0) {
+        const double a = intPart(sum / count + kTestAverageEpsilon);
+        average = stored(10 * intPart(a / 10 + kTestAverageEpsilon));
+    }
+    list.cell(0, group, test).value = average;
+}
+
+void computeGroupAverage(GradeList &list, int row, int group)
+{
+    double sum = 0;
+    double weights = 0;
+    for (int t = 1; t <= testsOf(list, group); ++t) {
+        const double w = testWeight(list, group, t);
+        const qint16 x = scoreToGrade(list, row, group, t);
+        if (x > 0) {
+            sum += w * x / 100;
+            weights += w / 100;
+        }
+    }
+    list.cell(row, group, 0).value = cutWeightedMean(sum, weights);
+}
+
+int referencedGroup(const GradeList &list, int group, int test)
+{
+    const double w = testWeight(list, group, test);
+    if (!(w < 0))
+        return 0;
+    const double h = std::nearbyint(-w);
+    return h >= 1 && h <= GradeList::maxGroups ? static_cast<int>(h) : -1;
+}
+
+namespace {
+
+// Group 1 of modes 0 to 2: its own tests by their weights, a group reference by the referenced
+// group's average and weight.
+qint16 computeFirstGroupWithReferences(GradeList &list, int row)
+{
+    double sum = 0;
+    double weights = 0;
+    for (int t = 1; t <= testsOf(list, 1); ++t) {
+        const int h = referencedGroup(list, 1, t);
+        if (h < 0)
+            continue;
+        double w = 0;
+        qint16 x = 0;
+        if (h > 0) {
+            computeGroupAverage(list, row, h);
+            x = list.cell(row, h, 0).value;
+            w = groupWeight(list, h);
+        } else {
+            w = testWeight(list, 1, t);
+            x = scoreToGrade(list, row, 1, t);
+        }
+        if (x > 0) {
+            sum += w * x / 100;
+            weights += w / 100;
+        }
+    }
+    const qint16 average = cutWeightedMean(sum, weights);
+    list.cell(row, 1, 0).value = average;
+    return average;
+}
+
+qint16 overallOfMeans(double sum, double weights)
+{
+    return weights > 0 ? stored(intPart(sum / weights + kEpsilon)) : 0;
+}
+
+} // namespace
+
+void computeStudentOverall(GradeList &list, int row)
+{
+    // Modes other than 2 and 3 (also a stored mode outside 0..3) take group 1 alone.
+    const auto mode = list.groupMode;
+    qint16 overall = 0;
+    if (mode == GroupMode::independentGroups) {
+        double sum = 0;
+        double weights = 0;
+        for (int h = 1; h <= GradeList::maxGroups; ++h) {
+            computeGroupAverage(list, row, h);
+            const qint16 average = list.cell(row, h, 0).value;
+            const double w = groupWeight(list, h);
+            sum += average * w / 100;
+            if (average > 0)
+                weights += w / 100;
+        }
+        overall = overallOfMeans(sum, weights);
+    } else {
+        const qint16 first = computeFirstGroupWithReferences(list, row);
+        if (mode == GroupMode::twoWithPart) {
+            const double w1 = groupWeight(list, 1);
+            const double w2 = groupWeight(list, 2);
+            double sum = first * w1 / 100;
+            double weights = sum == 0 ? 0 : w1 / 100;
+            computeGroupAverage(list, row, 2);
+            const qint16 second = list.cell(row, 2, 0).value;
+            sum += second * w2 / 100;
+            if (second > 0)
+                weights += w2 / 100;
+            overall = overallOfMeans(sum, weights);
+        } else {
+            overall = stored(intPart(first + kEpsilon));
+        }
+    }
+    list.cell(row, 0, 0).value = overall;
+}
+
+void computeAllStudentAverages(GradeList &list, int studentCount)
+{
+    double sum = 0;
+    int count = 0;
+    for (int s = 1; s <= studentsIn(studentCount); ++s) {
+        computeStudentOverall(list, s);
+        const qint16 overall = list.cell(s, 0, 0).value;
+        if (overall > 0) {
+            sum += overall;
+            ++count;
+        }
+    }
+    list.cell(0, 0, 0).value = count > 0 ? stored(intPart(sum / count + kEpsilon)) : 0;
+}
+
+void computeAllStudentAverages(WorkingState &state)
+{
+    computeAllStudentAverages(state.gradeList, state.roster.count);
+}
+
+void computeClassAverages(GradeList &list, int studentCount)
+{
+    for (int g = 1; g <= groupsInUse(list); ++g) {
+        double sum = 0;
+        double weights = 0;
+        for (int t = 1; t <= testsOf(list, g); ++t) {
+            computeTestAverage(list, studentCount, g, t);
+            const int h = referencedGroup(list, g, t);
+            if (h < 0)
+                continue;
+            const double w = h > 0 ? groupWeight(list, h) : testWeight(list, g, t);
+            const qint16 average = list.cell(0, g, t).value;
+            if (average > 0) {
+                sum += w * average / 100;
+                weights += w / 100;
+            }
+        }
+        list.cell(0, g, 0).value = overallOfMeans(sum, weights);
+    }
+}
+
+void computeClassAverages(WorkingState &state)
+{
+    computeClassAverages(state.gradeList, state.roster.count);
+}
+
+double testSpread(const GradeList &list, int studentCount, int group, int test)
+{
+    const double mean = list.cell(0, group, test).value;
+    double squares = 0;
+    int count = 0;
+    for (int s = 1; s <= studentsIn(studentCount); ++s) {
+        const qint16 x = scoreToGrade(list, s, group, test);
+        if (x > 0) {
+            squares += (x - mean) * (x - mean);
+            ++count;
+        }
+    }
+    return count > 0 ? std::sqrt(squares / count) / 100 : 0.0;
+}
+
+qint16 percentTableGrade(double pointsTimesTen, double percentFor44, double maximum)
+{
+    if (!(maximum > 0))
+        return 0;
+    const double x = pointsTimesTen / 10;
+    const double f = percentFor44 / 100;
+    double y = 0;
+    if (x < f * maximum)
+        y = 6 - 1.5 * x / (f * maximum);
+    else
+        y = 0.9999 + 3.5 / (1 - f) - 3.5 * x / ((1 - f) * maximum);
+    const double r = 10 * intPart(10 * y);
+    return stored(std::max(r, 100.0));
+}

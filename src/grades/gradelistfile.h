@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QChar>
+#include <QList>
+#include <QString>
+
+struct GradeList;
+struct WorkingState;
+
+// The grade-list file of the open grade list (`state.gradeList`, file `state.gradeListFile` in
+// `state.dataFolder()`). Rows are tied to the students of the loaded roster by student number
+// only. Both routines leave `currentGroup`, `currentTest` and `currentStudent` alone and end
+// with `dialogResult` 0, also after a cancelled file step; their result tells that apart. A
+// `gradeListFile` that is no plain file name (empty, or with a folder in it) is refused with a
+// message before any file is touched, leaving 27.
+
+// "m", "9a" and school year 07 give "m9a.n07".
+QString gradeListFileName(const WorkingState &state, QChar letter, const QString &designation);
+// The path that `loadGradeList` and `saveGradeList` use now.
+QString gradeListPath(const WorkingState &state);
+
+// Empties the tables for a new grade list: groups, tests (scoring "0"), cells, absent days,
+// group mode and dynamic test. Title, group count and the other dynamic values stay.
+void clearGradeList(GradeList &list);
+
+// What a load met besides the file error prompts: the keys of stored rows that matched no
+// student, and whether rows had to be matched out of order.
+struct GradeListLoadReport
+{
+    QList<double> unmatchedKeys;
+    bool reordered = false;
+};
+
+// Reads the grade-list file into the grade list, matching its rows to the roster (which must be
+// loaded) by student number; a student not in the file gets "X" (-2) in every result cell.
+// Averages are recomputed when rows were out of order. A failed step shows the file error
+// prompt; Cancel keeps what was read. Counts beyond the tables (more than 3 groups, 20 tests or
+// 40 rows, a dynamic test above 20, or any of them below 0) make a damaged file and are met the same
+// way: the prompt names the count, Retry reads the file again from its start, Cancel ends the
+// reading there, before the count is taken, so nothing is ever stored beyond the tables.
+// False when the reading was given up.
+bool loadGradeList(WorkingState &state, GradeListLoadReport *report = nullptr);
+
+// Writes the grade list with the rows of the present roster in roster order, replacing the file
+// atomically. A cancelled or failed write keeps the previous file whole. False then.
+bool saveGradeList(WorkingState &state);

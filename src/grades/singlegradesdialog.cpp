@@ -317,6 +317,11 @@ bool SingleGradesDialog::boxKey(int group, int box, QKeyEvent *key)
 {
     if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))
         return false;
+    if (m_currentGroup != group || m_currentBox != box) {
+        if (m_currentBox >= 0)
+            leaveBox(m_currentGroup, m_currentBox);
+        enterBox(group, box);
+    }
     QLineEdit *edit = column(group).boxes[box];
     QChar typed;
     switch (key->key()) {
@@ -354,7 +359,9 @@ bool SingleGradesDialog::boxKey(int group, int box, QKeyEvent *key)
         refuseLocked();
         return true;
     }
-    const GradeKeyResult result = gradeKeystroke(edit->text(), typed);
+    // The box shows "no result" with a trailing blank; it counts as empty all the same.
+    const QString present = edit->text() == QLatin1String("*.* ") ? QStringLiteral("*.*") : edit->text();
+    const GradeKeyResult result = gradeKeystroke(present, typed);
     edit->setText(result.text);
     if (result.beep)
         m_state.prompter.beep();
@@ -476,11 +483,7 @@ void SingleGradesDialog::reject()
     clearStudentSelection(m_state);
     const bool changed = m_state.gradesChanged;
     if (changed
-        && m_state.prompter.ask(Prompter::Icon::Question, Prompter::Buttons::YesNo,
-                                Prompter::programTitle(),
-                                QStringLiteral("Wollen Sie ohne zu Speichern diesen Programmteil verlassen?"),
-                                Prompter::Answer::No)
-            != Prompter::Answer::Yes)
+        && !confirmLeaveWithoutSaving(m_state.prompter))
         return;
     m_finished = true;
     QDialog::reject();
@@ -500,11 +503,7 @@ void SingleGradesDialog::closeEvent(QCloseEvent *event)
     }
     event->ignore();
     if (m_state.gradesChanged
-        && m_state.prompter.ask(Prompter::Icon::Question, Prompter::Buttons::YesNo,
-                                Prompter::programTitle(),
-                                QStringLiteral("Wollen Sie ohne zu Speichern diesen Programmteil verlassen?"),
-                                Prompter::Answer::No)
-            != Prompter::Answer::Yes)
+        && !confirmLeaveWithoutSaving(m_state.prompter))
         return;
     // The changes made so far stay in memory, unsaved.
     commitCurrent();

@@ -7,6 +7,7 @@
 #include "app/workingstate.h"
 #include "classes/classroster.h"
 #include "grades/gradelist.h"
+#include "grades/gradetext.h"
 #include "platform/numbers.h"
 #include "platform/prompter.h"
 
@@ -205,7 +206,7 @@ PointsKeyResult pointsKeystroke(const PointsEntry &entry, QChar key)
         result.goOn = true;
         return result;
     }
-    if (key == QLatin1Char('\b')) {
+    if (key == backspaceKey) {
         out.text.clear();
     } else if (key == QLatin1Char('X') || key == QLatin1Char('x')) {
         out.text = QStringLiteral("X");
@@ -244,6 +245,14 @@ PointsKeyResult pointsKeystroke(const PointsEntry &entry, QChar key)
 QColor testAverageColor(int value)
 {
     return value < 360 ? QColor(128, 255, 128) : QColor(255, 128, 128);
+}
+
+bool confirmLeaveWithoutSaving(Prompter &prompter)
+{
+    return prompter.ask(Prompter::Icon::Question, Prompter::Buttons::YesNo, Prompter::programTitle(),
+                        QStringLiteral("Wollen Sie ohne zu Speichern diesen Programmteil verlassen?"),
+                        Prompter::Answer::No)
+        == Prompter::Answer::Yes;
 }
 
 void clearStudentSelection(WorkingState &state)

@@ -5,6 +5,7 @@
 
 #include <array>
 
+class Prompter;
 struct ClassRoster;
 struct GradeList;
 struct WorkingState;
@@ -73,11 +74,14 @@ struct PointsKeyResult
     bool beep = false;
 };
 
-// Applies one typed character (Backspace as '\b') to a points or errors box.
+// Applies one typed character (Backspace as `backspaceKey`) to a points or errors box.
 PointsKeyResult pointsKeystroke(const PointsEntry &entry, QChar key);
 
 // Colour of a test's class average: light green below 360, light red otherwise.
 QColor testAverageColor(int value);
+
+// Asks whether a grade dialog may be left without saving its changes; No is preselected.
+bool confirmLeaveWithoutSaving(Prompter &prompter);
 
 // Runs when a grade dialog saves or is cancelled: unless the sibling program manages the
 // students, no student stays selected in the student lists and the student window's data

@@ -478,6 +478,10 @@ bool TestDialog::boxKey(int box, QKeyEvent *key)
 {
     if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))
         return false;
+    if (m_current != box) {
+        commitCurrentBox();
+        enterBox(box);
+    }
     switch (key->key()) {
     case Qt::Key_Down:
         moveStudents(1);
@@ -762,11 +766,7 @@ void TestDialog::reject()
     clearStudentSelection(m_state);
     const bool changed = m_state.gradesChanged;
     if (changed
-        && m_state.prompter.ask(Prompter::Icon::Question, Prompter::Buttons::YesNo,
-                                Prompter::programTitle(),
-                                QStringLiteral("Wollen Sie ohne zu Speichern diesen Programmteil verlassen?"),
-                                Prompter::Answer::No)
-            != Prompter::Answer::Yes)
+        && !confirmLeaveWithoutSaving(m_state.prompter))
         return;
     m_finished = true;
     QDialog::reject();
@@ -786,11 +786,7 @@ void TestDialog::closeEvent(QCloseEvent *event)
     }
     event->ignore();
     if (m_state.gradesChanged
-        && m_state.prompter.ask(Prompter::Icon::Question, Prompter::Buttons::YesNo,
-                                Prompter::programTitle(),
-                                QStringLiteral("Wollen Sie ohne zu Speichern diesen Programmteil verlassen?"),
-                                Prompter::Answer::No)
-            != Prompter::Answer::Yes)
+        && !confirmLeaveWithoutSaving(m_state.prompter))
         return;
     // The changes made so far stay in memory, unsaved.
     commitCurrentBox();

@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "app/workingstate.h"
 #include "platform/paths.h"
+#include "platform/qtprintdevice.h"
 #include "platform/qtprompter.h"
 #include "platform/singleinstance.h"
 
@@ -27,6 +28,9 @@ int main(int argc, char *argv[])
     QtPrompter prompter;
     WorkingState state(prompter);
     state.programFolder = programFolder;
+    QtPrintDevice printer(prompter, programFolder);
+    printer.setOpenPdfViewer(true);
+    state.printer = &printer;
     SingleInstance instance(programFolder);
     MainWindows windows;
     if (!startUp(state, instance, windows))

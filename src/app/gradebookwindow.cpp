@@ -19,6 +19,7 @@
 #include "platform/prompter.h"
 #include "platform/sibling.h"
 #include "platform/textfile.h"
+#include "print/printerchoicedialog.h"
 
 namespace {
 
@@ -167,7 +168,7 @@ void GradeBookWindow::buildMenus()
     const QStringList wired = {QStringLiteral("yende"), QStringLiteral("ygrund"),
                                QStringLiteral("minfo"), QStringLiteral("ydzeig"),
                                QStringLiteral("nsch"), QStringLiteral("endnote1"),
-                               QStringLiteral("endnote2")};
+                               QStringLiteral("endnote2"), QStringLiteral("yndrw")};
     for (QAction *action : findChildren<QAction *>()) {
         if (!action->isSeparator() && !action->menu() && !action->objectName().isEmpty()
             && !wired.contains(action->objectName()) && action->objectName() != QLatin1String("ydein"))
@@ -182,6 +183,10 @@ void GradeBookWindow::buildMenus()
         connect(entry(QString::fromLatin1(name)), &QAction::triggered, this,
                 [this]() { requireOpenGradeList(m_state, this); });
     connect(students, &QAction::triggered, this, &GradeBookWindow::showStudentWindow);
+    connect(entry(QStringLiteral("yndrw")), &QAction::triggered, this, [this] {
+        PrinterChoiceDialog dialog(*m_state.printer, this);
+        dialog.exec();
+    });
     connect(dynShow, &QAction::triggered, this, [this](bool checked) {
         m_state.settings.showDynInput = checked;
         m_state.dialogResult = 0;

@@ -3,11 +3,12 @@
 #include "app/views.h"
 #include "platform/fileio.h"
 #include "platform/paths.h"
+#include "platform/printdevice.h"
 
 WorkingState::WorkingState(Prompter &prompter) : WorkingState(prompter, FileIo::standard()) {}
 
 WorkingState::WorkingState(Prompter &prompter_, FileIo &files_)
-    : prompter(prompter_), files(files_), views(&Views::none())
+    : prompter(prompter_), files(files_), views(&Views::none()), printer(&PrintDevice::none())
 {
     settings.schoolYear = Settings::currentSchoolYear();
 }

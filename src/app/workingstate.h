@@ -11,6 +11,7 @@
 #include "grades/gradelist.h"
 
 class FileIo;
+class PrintDevice;
 class Prompter;
 class Views;
 
@@ -26,6 +27,7 @@ struct WorkingState
     Prompter &prompter;
     FileIo &files;
     Views *views; // never null; the windows put themselves here
+    PrintDevice *printer; // never null; the current printer of the run (main() puts it here)
 
     QString programFolder;                    // folder of all data files, ends with a separator
     QString transferPath = QStringLiteral("a:/");

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include <QLocale>
+
 namespace Numbers {
 
 namespace {
@@ -79,7 +81,7 @@ std::optional<qint16> toInt16(double value)
 
 QString withSign(double value)
 {
-    const QString digits = QString::number(value, 'g', 15);
+    const QString digits = QString::number(value, 'g', QLocale::FloatingPointShortest);
     return value >= 0 ? QLatin1Char(' ') + digits : digits;
 }
 

@@ -101,33 +101,33 @@ bool TextFileReader::readLine(QString &line)
 
 bool TextFileReader::nextField(QString &field, qsizetype &end) const
 {
-    qsizetype pos = m_pos;
-    while (pos < m_bytes.size() && (m_bytes[pos] == ' ' || m_bytes[pos] == '\t'))
+    // The field is parsed on the decoded rest of the line; the byte position advances by the
+    // same count, since the code page has one byte per character.
+    qsizetype lineEnd = m_bytes.indexOf('\n', m_pos);
+    if (lineEnd < 0)
+        lineEnd = m_bytes.size();
+    const QString rest = TextCodec::decode(m_bytes.mid(m_pos, lineEnd - m_pos));
+    qsizetype pos = 0;
+    while (pos < rest.size() && rest[pos].isSpace())
         ++pos;
-    if (pos < m_bytes.size() && m_bytes[pos] == '"') {
-        const qsizetype close = m_bytes.indexOf('"', pos + 1);
-        qsizetype lineEnd = m_bytes.indexOf('\n', pos + 1);
-        if (lineEnd < 0)
-            lineEnd = m_bytes.size();
-        const qsizetype stop = (close < 0 || close > lineEnd) ? lineEnd : close;
-        QByteArray raw = m_bytes.mid(pos + 1, stop - pos - 1);
-        if (raw.endsWith('\r') && stop == lineEnd)
-            raw.chop(1);
-        field = TextCodec::decode(raw);
-        pos = stop < lineEnd ? stop + 1 : stop;
-        // Skip up to the delimiter after the closing quote.
-        while (pos < m_bytes.size() && m_bytes[pos] != ',' && m_bytes[pos] != '\n')
-            ++pos;
+    qsizetype stop = 0;
+    if (pos < rest.size() && rest[pos] == QLatin1Char('"')) {
+        const qsizetype close = rest.indexOf(QLatin1Char('"'), pos + 1);
+        QString inner = rest.mid(pos + 1, (close < 0 ? rest.size() : close) - pos - 1);
+        if (close < 0 && inner.endsWith(QLatin1Char('\r')))
+            inner.chop(1);
+        field = inner;
+        stop = close < 0 ? rest.size() : rest.indexOf(QLatin1Char(','), close + 1);
     } else {
-        qsizetype stop = pos;
-        while (stop < m_bytes.size() && m_bytes[stop] != ',' && m_bytes[stop] != '\n')
-            ++stop;
-        field = TextCodec::decode(m_bytes.mid(pos, stop - pos)).trimmed();
-        pos = stop;
+        stop = rest.indexOf(QLatin1Char(','), pos);
+        field = rest.mid(pos, (stop < 0 ? rest.size() : stop) - pos).trimmed();
     }
-    if (pos < m_bytes.size())
-        ++pos; // the comma or the line feed
-    end = pos;
+    if (stop < 0)
+        stop = rest.size();
+    // Past the comma, or past the line feed at the end of the line.
+    end = m_pos + stop + 1;
+    if (end > m_bytes.size())
+        end = m_bytes.size();
     return true;
 }
 

@@ -1,0 +1,83 @@
+// The settings file: any content loads without a crash, and a file that loads completely saves
+// and loads again to the same settings.
+#include "fuzztarget.h"
+
+#include <memory>
+
+#include "app/settings.h"
+#include "app/workingstate.h"
+#include "platform/cancellingprompter.h"
+#include "platform/memoryfileio.h"
+
+namespace {
+
+template<std::size_t N>
+bool sameCodes(const std::array<QString, N> &a, const std::array<QString, N> &b, bool trimmed)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        if (trimmed ? a[i].trimmed() != b[i].trimmed() : a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
+// Codes stored as fields lose their surrounding blanks on the way through the file, so the
+// first comparison takes them trimmed.
+bool sameSettings(const Settings &a, const Settings &b, bool codesTrimmed)
+{
+    auto sameSources = [&] {
+        for (int i = 0; i < 3; ++i) {
+            if (a.reconcileSources[i].name != b.reconcileSources[i].name
+                || a.reconcileSources[i].path != b.reconcileSources[i].path
+                || a.reconcileSources[i].active != b.reconcileSources[i].active)
+                return false;
+        }
+        return true;
+    };
+    return a.schoolYear == b.schoolYear && a.standardTransferPath == b.standardTransferPath
+        && a.schoolData == b.schoolData && a.passwordLine == b.passwordLine
+        && a.studentSortOrder == b.studentSortOrder && a.lowestGradeLevel == b.lowestGradeLevel
+        && a.highestGradeLevel == b.highestGradeLevel && a.ethicsFromLevel == b.ethicsFromLevel
+        && a.electiveOneFromLevel == b.electiveOneFromLevel
+        && a.electiveTwoFromLevel == b.electiveTwoFromLevel
+        && sameCodes(a.religionCodes, b.religionCodes, codesTrimmed)
+        && a.electiveOneCodes == b.electiveOneCodes && a.electiveTwoCodes == b.electiveTwoCodes
+        && sameCodes(a.nationalityCodes, b.nationalityCodes, codesTrimmed)
+        && a.labelLayout == b.labelLayout
+        && a.printTopMm == b.printTopMm && a.printLeftOffsetMm == b.printLeftOffsetMm
+        && a.showDynInput == b.showDynInput && sameSources()
+        && a.finalGradeLineSpacing == b.finalGradeLineSpacing;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QString folder = QStringLiteral("/mem/");
+    MemoryFileIo files;
+    files.setFile(folder + QStringLiteral("initn2.quc"), fuzzBytes(data, size));
+    CancellingPrompter prompter;
+    WorkingState state(prompter, files);
+    state.programFolder = folder;
+    state.setStartValues();
+    loadSettings(state);
+    if (state.dialogResult == WorkingState::cancelled)
+        return 0;
+
+    auto saveAndLoad = [&](WorkingState &from) {
+        saveSettings(from);
+        FUZZ_CHECK(from.dialogResult == 0);
+        auto loaded = std::make_unique<WorkingState>(prompter, files);
+        loaded->programFolder = folder;
+        loaded->setStartValues();
+        loadSettings(*loaded);
+        FUZZ_CHECK(loaded->dialogResult == 0);
+        FUZZ_CHECK(loaded->transferPath == from.transferPath);
+        return loaded;
+    };
+    const auto second = saveAndLoad(state);
+    FUZZ_CHECK(sameSettings(state.settings, second->settings, true));
+    const auto third = saveAndLoad(*second);
+    FUZZ_CHECK(sameSettings(second->settings, third->settings, false));
+    return 0;
+}

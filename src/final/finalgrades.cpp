@@ -5,19 +5,13 @@
 #include "classes/classfile.h"
 #include "classes/classroster.h"
 #include "grades/gradelist.h"
+#include "grades/gradetext.h"
 
 namespace {
 
 bool isBoy(const StudentRecord &record)
 {
     return splitNameField(record.nameField, false).sex == QLatin1String("m");
-}
-
-QString oneDecimal(int tenths)
-{
-    if (tenths < 0)
-        tenths = 0;
-    return QString::number(tenths / 10) + QLatin1Char(',') + QString::number(tenths % 10);
 }
 
 // Rows 0.. of the first group of `first` students; the others follow at the top of the right
@@ -151,9 +145,10 @@ void proposeFinalGrades(FinalGradeSheet &sheet, const ClassRoster &roster,
     for (FinalGradeRow &row : sheet.rows) {
         if (row.rowStudent == 0)
             continue;
-        const int t = truncatedAverage(gradeList.cell(row.rowStudent, 0, 0).value);
+        const qint16 overall = gradeList.cell(row.rowStudent, 0, 0).value;
+        const int t = truncatedAverage(overall);
         row.average = t;
-        row.averageText = oneDecimal(t) + QLatin1Char(' ')
+        row.averageText = cutOneDecimalText(overall) + QLatin1Char(' ')
                           + roster.students[row.rowStudent].nameField.mid(1);
         row.borderline = isBorderlineAverage(t);
         switch (sheet.gradeMode) {
@@ -201,7 +196,7 @@ QString quarterGradeProposal(int t)
 
 QString tenthGradeProposal(int t)
 {
-    return oneDecimal(t);
+    return cutOneDecimalText(t * 10);
 }
 
 int stepStudent(int current, int step, int count)

@@ -1,6 +1,7 @@
 #include "arithmetic.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -46,20 +47,67 @@ int studentsIn(int studentCount)
     return std::clamp(studentCount, 0, GradeList::maxRows);
 }
 
-double testWeight(const GradeList &list, int group, int test)
+// The numbers that the arithmetic reads from the texts of the tests and groups (scoring,
+// weights), each read once per operation instead of once per student.
+class TextValues
 {
-    return Numbers::numericValue(list.groups[group].tests[test].weight);
-}
+public:
+    explicit TextValues(const GradeList &list) : m_list(list) {}
 
-double groupWeight(const GradeList &list, int group)
+    const Scoring &scoring(int group, int test) { return known(group, test).scoring; }
+    double testWeight(int group, int test) { return known(group, test).weight; }
+    double groupWeight(int group)
+    {
+        if (!m_groupKnown[group]) {
+            m_groupWeights[group] = Numbers::numericValue(m_list.groups[group].weight);
+            m_groupKnown[group] = true;
+        }
+        return m_groupWeights[group];
+    }
+
+private:
+    struct TestValues
+    {
+        bool known = false;
+        Scoring scoring;
+        double weight = 0;
+    };
+
+    TestValues &known(int group, int test)
+    {
+        TestValues &values = m_tests[group][test];
+        if (!values.known) {
+            values.scoring = readScoring(m_list, group, test);
+            values.weight = Numbers::numericValue(m_list.groups[group].tests[test].weight);
+            values.known = true;
+        }
+        return values;
+    }
+
+    const GradeList &m_list;
+    std::array<std::array<TestValues, GradeGroup::maxTests + 1>, GradeList::maxGroups + 1> m_tests{};
+    std::array<double, GradeList::maxGroups + 1> m_groupWeights{};
+    std::array<bool, GradeList::maxGroups + 1> m_groupKnown{};
+};
+
+// The group a negative weight stands for ("-2" gives 2); -1 when it names no group 1..3.
+int referenceOf(double weight)
 {
-    return Numbers::numericValue(list.groups[group].weight);
+    if (!(weight < 0))
+        return 0;
+    const double h = std::nearbyint(-weight);
+    return h >= 1 && h <= GradeList::maxGroups ? static_cast<int>(h) : -1;
 }
 
 // The weighted mean of the group's tests cut to tenths, or 0 without weight.
 qint16 cutWeightedMean(double sum, double weights)
 {
     return weights > 0 ? stored(10 * intPart((sum / weights) / 10 + kEpsilon)) : 0;
+}
+
+qint16 overallOfMeans(double sum, double weights)
+{
+    return weights > 0 ? stored(intPart(sum / weights + kEpsilon)) : 0;
 }
 
 // Step 8 of the conversion: tenths of a grade to quarter grades (x,00 x,25 x,50 x,75, or the
@@ -76,30 +124,16 @@ double toQuarters(double r)
     return result;
 }
 
-} // namespace
-
-Scoring readScoring(const GradeList &list, int group, int test)
-{
-    const QString &text = list.groups[group].tests[test].scoring;
-    Scoring scoring;
-    scoring.mode = static_cast<int>(
-        std::clamp(std::nearbyint(Numbers::numericValue(text)), -1000.0, 1000.0));
-    const qsizetype x = text.indexOf(QLatin1Char('x'), 0, Qt::CaseInsensitive);
-    scoring.maximum = x < 0 ? 0 : Numbers::numericValue(text.mid(x + 1));
-    return scoring;
-}
-
-qint16 scoreToGrade(const GradeList &list, int row, int group, int test)
+qint16 gradeOf(const GradeList &list, const Scoring &scoring, int row, int group, int test)
 {
     const qint16 v = list.cell(row, group, test).value;
     if (v < 0)
         return 0;
-    const Scoring scoring = readScoring(list, group, test);
     if (scoring.mode == 0)
         return v;
     double p = v / 10.0;
     double maximum = scoring.maximum;
-    if (group == 1 && test == list.dynTest) {
+    if (group == 1 && test == list.dynTest && test >= 1) {
         p = v;
         if (list.dynAchievable == 0)
             return 0;
@@ -122,13 +156,14 @@ qint16 scoreToGrade(const GradeList &list, int row, int group, int test)
     return stored(std::clamp(r, 100.0, 600.0));
 }
 
-void computeTestAverage(GradeList &list, int studentCount, int group, int test)
+void testAverage(GradeList &list, TextValues &values, int studentCount, int group, int test)
 {
-    const bool grades = readScoring(list, group, test).mode == 0;
+    const Scoring &scoring = values.scoring(group, test);
     double sum = 0;
     int count = 0;
     for (int s = 1; s <= studentsIn(studentCount); ++s) {
-        const qint16 x = grades ? list.cell(s, group, test).value : scoreToGrade(list, s, group, test);
+        const qint16 x = scoring.mode == 0 ? list.cell(s, group, test).value
+                                           : gradeOf(list, scoring, s, group, test);
         if (x > 0) {
             sum += x;
             ++count;
@@ -142,70 +177,49 @@ void computeTestAverage(GradeList &list, int studentCount, int group, int test)
     list.cell(0, group, test).value = average;
 }
 
-void computeGroupAverage(GradeList &list, int row, int group)
+qint16 groupAverage(GradeList &list, TextValues &values, int row, int group)
 {
     double sum = 0;
     double weights = 0;
     for (int t = 1; t <= testsOf(list, group); ++t) {
-        const double w = testWeight(list, group, t);
-        const qint16 x = scoreToGrade(list, row, group, t);
+        const double w = values.testWeight(group, t);
+        const qint16 x = gradeOf(list, values.scoring(group, t), row, group, t);
         if (x > 0) {
             sum += w * x / 100;
             weights += w / 100;
         }
     }
-    list.cell(row, group, 0).value = cutWeightedMean(sum, weights);
+    return list.cell(row, group, 0).value = cutWeightedMean(sum, weights);
 }
-
-int referencedGroup(const GradeList &list, int group, int test)
-{
-    const double w = testWeight(list, group, test);
-    if (!(w < 0))
-        return 0;
-    const double h = std::nearbyint(-w);
-    return h >= 1 && h <= GradeList::maxGroups ? static_cast<int>(h) : -1;
-}
-
-namespace {
 
 // Group 1 of modes 0 to 2: its own tests by their weights, a group reference by the referenced
 // group's average and weight.
-qint16 computeFirstGroupWithReferences(GradeList &list, int row)
+qint16 firstGroupWithReferences(GradeList &list, TextValues &values, int row)
 {
     double sum = 0;
     double weights = 0;
     for (int t = 1; t <= testsOf(list, 1); ++t) {
-        const int h = referencedGroup(list, 1, t);
+        const int h = referenceOf(values.testWeight(1, t));
         if (h < 0)
             continue;
         double w = 0;
         qint16 x = 0;
         if (h > 0) {
-            computeGroupAverage(list, row, h);
-            x = list.cell(row, h, 0).value;
-            w = groupWeight(list, h);
+            x = groupAverage(list, values, row, h);
+            w = values.groupWeight(h);
         } else {
-            w = testWeight(list, 1, t);
-            x = scoreToGrade(list, row, 1, t);
+            w = values.testWeight(1, t);
+            x = gradeOf(list, values.scoring(1, t), row, 1, t);
         }
         if (x > 0) {
             sum += w * x / 100;
             weights += w / 100;
         }
     }
-    const qint16 average = cutWeightedMean(sum, weights);
-    list.cell(row, 1, 0).value = average;
-    return average;
+    return list.cell(row, 1, 0).value = cutWeightedMean(sum, weights);
 }
 
-qint16 overallOfMeans(double sum, double weights)
-{
-    return weights > 0 ? stored(intPart(sum / weights + kEpsilon)) : 0;
-}
-
-} // namespace
-
-void computeStudentOverall(GradeList &list, int row)
+qint16 studentOverall(GradeList &list, TextValues &values, int row)
 {
     // Modes other than 2 and 3 (also a stored mode outside 0..3) take group 1 alone.
     const auto mode = list.groupMode;
@@ -214,23 +228,21 @@ void computeStudentOverall(GradeList &list, int row)
         double sum = 0;
         double weights = 0;
         for (int h = 1; h <= GradeList::maxGroups; ++h) {
-            computeGroupAverage(list, row, h);
-            const qint16 average = list.cell(row, h, 0).value;
-            const double w = groupWeight(list, h);
+            const qint16 average = groupAverage(list, values, row, h);
+            const double w = values.groupWeight(h);
             sum += average * w / 100;
             if (average > 0)
                 weights += w / 100;
         }
         overall = overallOfMeans(sum, weights);
     } else {
-        const qint16 first = computeFirstGroupWithReferences(list, row);
+        const qint16 first = firstGroupWithReferences(list, values, row);
         if (mode == GroupMode::twoWithPart) {
-            const double w1 = groupWeight(list, 1);
-            const double w2 = groupWeight(list, 2);
+            const double w1 = values.groupWeight(1);
+            const double w2 = values.groupWeight(2);
             double sum = first * w1 / 100;
             double weights = sum == 0 ? 0 : w1 / 100;
-            computeGroupAverage(list, row, 2);
-            const qint16 second = list.cell(row, 2, 0).value;
+            const qint16 second = groupAverage(list, values, row, 2);
             sum += second * w2 / 100;
             if (second > 0)
                 weights += w2 / 100;
@@ -239,16 +251,57 @@ void computeStudentOverall(GradeList &list, int row)
             overall = stored(intPart(first + kEpsilon));
         }
     }
-    list.cell(row, 0, 0).value = overall;
+    return list.cell(row, 0, 0).value = overall;
+}
+
+} // namespace
+
+Scoring readScoring(const GradeList &list, int group, int test)
+{
+    const QString &text = list.groups[group].tests[test].scoring;
+    Scoring scoring;
+    scoring.mode = static_cast<int>(
+        std::clamp(std::nearbyint(Numbers::numericValue(text)), -1000.0, 1000.0));
+    const qsizetype x = text.indexOf(QLatin1Char('x'), 0, Qt::CaseInsensitive);
+    scoring.maximum = x < 0 ? 0 : Numbers::numericValue(text.mid(x + 1));
+    return scoring;
+}
+
+qint16 scoreToGrade(const GradeList &list, int row, int group, int test)
+{
+    return gradeOf(list, readScoring(list, group, test), row, group, test);
+}
+
+void computeTestAverage(GradeList &list, int studentCount, int group, int test)
+{
+    TextValues values(list);
+    testAverage(list, values, studentCount, group, test);
+}
+
+void computeGroupAverage(GradeList &list, int row, int group)
+{
+    TextValues values(list);
+    groupAverage(list, values, row, group);
+}
+
+int referencedGroup(const GradeList &list, int group, int test)
+{
+    return referenceOf(Numbers::numericValue(list.groups[group].tests[test].weight));
+}
+
+void computeStudentOverall(GradeList &list, int row)
+{
+    TextValues values(list);
+    studentOverall(list, values, row);
 }
 
 void computeAllStudentAverages(GradeList &list, int studentCount)
 {
+    TextValues values(list);
     double sum = 0;
     int count = 0;
     for (int s = 1; s <= studentsIn(studentCount); ++s) {
-        computeStudentOverall(list, s);
-        const qint16 overall = list.cell(s, 0, 0).value;
+        const qint16 overall = studentOverall(list, values, s);
         if (overall > 0) {
             sum += overall;
             ++count;
@@ -264,15 +317,16 @@ void computeAllStudentAverages(WorkingState &state)
 
 void computeClassAverages(GradeList &list, int studentCount)
 {
+    TextValues values(list);
     for (int g = 1; g <= groupsInUse(list); ++g) {
         double sum = 0;
         double weights = 0;
         for (int t = 1; t <= testsOf(list, g); ++t) {
-            computeTestAverage(list, studentCount, g, t);
-            const int h = referencedGroup(list, g, t);
+            testAverage(list, values, studentCount, g, t);
+            const int h = referenceOf(values.testWeight(g, t));
             if (h < 0)
                 continue;
-            const double w = h > 0 ? groupWeight(list, h) : testWeight(list, g, t);
+            const double w = h > 0 ? values.groupWeight(h) : values.testWeight(g, t);
             const qint16 average = list.cell(0, g, t).value;
             if (average > 0) {
                 sum += w * average / 100;
@@ -290,11 +344,12 @@ void computeClassAverages(WorkingState &state)
 
 double testSpread(const GradeList &list, int studentCount, int group, int test)
 {
+    const Scoring scoring = readScoring(list, group, test);
     const double mean = list.cell(0, group, test).value;
     double squares = 0;
     int count = 0;
     for (int s = 1; s <= studentsIn(studentCount); ++s) {
-        const qint16 x = scoreToGrade(list, s, group, test);
+        const qint16 x = gradeOf(list, scoring, s, group, test);
         if (x > 0) {
             squares += (x - mean) * (x - mean);
             ++count;

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+#include "platform/prompter.h"
+
+struct WorkingState;
+
+// What the subcommands of the companion tool share: a prompter that never waits for anyone and
+// a working state on a program folder read the way the program reads it. The tool writes
+// nothing into the folder.
+namespace ToolSupport {
+
+// Exit codes of every subcommand.
+constexpr int exitOk = 0;
+constexpr int exitProblem = 1;
+constexpr int exitUsage = 2;
+
+// Answers every message box with its cancel answer (Cancel, No, Abort, or OK for a lone OK
+// button) and keeps its text. With `echo` the text goes to standard error as well.
+class CancellingPrompter : public Prompter
+{
+public:
+    explicit CancellingPrompter(bool echo) : m_echo(echo) {}
+
+    Answer ask(Icon icon, Buttons buttons, const QString &title, const QString &text,
+               Answer preselected) override;
+    void beep() override {}
+    void processEvents() override {}
+
+    // The texts shown since the last call, each on one line.
+    QStringList takeMessages();
+    bool anyShown() const { return m_shown > 0; }
+
+private:
+    bool m_echo;
+    int m_shown = 0;
+    QStringList m_messages;
+};
+
+// A working state on `folder` with its settings read ("initn2.quc") and the class list of its
+// school year built. Null, with the reason left in the prompter, when the settings cannot be
+// read.
+std::unique_ptr<WorkingState> openProgramFolder(Prompter &prompter, const QString &folder);
+
+// The class of a grade-list file name: "m9a.n07" gives "9a".
+QString classOfGradeList(const QString &fileName);
+
+// Standard output and standard error, UTF-8, one line each.
+void printLine(const QString &line);
+void printError(const QString &line);
+
+} // namespace ToolSupport

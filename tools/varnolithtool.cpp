@@ -1,0 +1,51 @@
+#include <QCoreApplication>
+#include <QStringList>
+
+#include "toolcommands.h"
+#include "toolsupport.h"
+
+namespace {
+
+struct Subcommand
+{
+    const char *name;
+    const char *arguments; // as the usage text shows them
+    int argumentCount;
+    int (*run)(const QStringList &arguments);
+};
+
+// A further subcommand is one line here and its run function in a file of its own.
+constexpr Subcommand kSubcommands[] = {
+    {"averages", "FOLDER FILE", 2, runAverages},
+    {"check", "FOLDER", 1, runCheck},
+};
+
+int usage()
+{
+    ToolSupport::printError(QStringLiteral("Aufruf:"));
+    for (const Subcommand &command : kSubcommands) {
+        ToolSupport::printError(QStringLiteral("  varnolith-tool ") + QLatin1String(command.name)
+                                + QLatin1Char(' ') + QLatin1String(command.arguments));
+    }
+    return ToolSupport::exitUsage;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    if (arguments.isEmpty())
+        return usage();
+    const QString name = arguments.takeFirst();
+    for (const Subcommand &command : kSubcommands) {
+        if (name == QLatin1String(command.name)) {
+            if (arguments.size() != command.argumentCount)
+                return usage();
+            return command.run(arguments);
+        }
+    }
+    return usage();
+}

@@ -299,6 +299,7 @@ void GradeBookWindow::hideColumns()
 
 void GradeBookWindow::showGradeList()
 {
+    computeClassAverages(m_state);
     GradeList &list = m_state.gradeList;
     m_lst2->clear();
     for (int s = 1; s <= m_state.roster.count; ++s)
@@ -508,7 +509,6 @@ void GradeBookWindow::openGradeList(int row)
         updateGradeListEntries();
         return;
     }
-    computeClassAverages(m_state);
     showGradeList();
     updateGradeListEntries();
     if (m_state.gradeList.dynTest > 0 && m_state.settings.showDynInput)

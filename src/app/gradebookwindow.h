@@ -31,8 +31,8 @@ public:
     void showYearCaption();
     void listGradeListsOfYear();
     void resetGradeColumns();
-    // Fills the student list and the grade columns from the open grade list, whose class
-    // averages are current (`showGradeList(WorkingState &)` computes them first).
+    // Computes the class averages of the open grade list and fills the student list and the
+    // grade columns from it.
     void showGradeList();
     // Opens the grade list of line `row` of the list of grade lists, as a click on it does.
     void openGradeList(int row);

@@ -13,9 +13,6 @@ public:
     virtual void listGradeListsOfYear() {}
     // The main window: empties the student list and hides the grade columns.
     virtual void resetGradeColumns() {}
-    // The main window: the students and grade columns of the open grade list (class averages
-    // already computed).
-    virtual void showGradeList() {}
     // The student window: the class list and the student list built anew.
     virtual void refreshClassList() {}
     // The student window: the focus on its button "Abbrechen" of an open student transaction.

@@ -1,6 +1,5 @@
 #include "gradelistdisplay.h"
 
-#include "app/views.h"
 #include "app/workingstate.h"
 #include "grades/arithmetic.h"
 #include "grades/gradetext.h"
@@ -40,10 +39,4 @@ QString testLine(const GradeList &list, int group, int test)
     }
     return cutOneDecimalText(average) + QStringLiteral("  ") + t.name + QStringLiteral(", ")
         + t.date + QStringLiteral(" (") + weight + QLatin1Char(')');
-}
-
-void showGradeList(WorkingState &state)
-{
-    computeClassAverages(state);
-    state.views->showGradeList();
 }

@@ -24,6 +24,3 @@ QString columnHeading(const GradeList &list, int group);
 // Test `test` of group `group`: its class average cut to one decimal, two blanks, name, ", ",
 // date, " (", weight, ")". A group reference shows the average and weight of its group.
 QString testLine(const GradeList &list, int group, int test);
-
-// Computes the class averages and has the main window show the open grade list.
-void showGradeList(WorkingState &state);

@@ -279,6 +279,25 @@ private slots:
                               QStringLiteral("deu.qup"), QStringLiteral("initn2.quc")}));
     }
 
+    // A backup set without settings file: the restore asks, Ignore goes on with the class files
+    // under the settings as they were, and the settings file is named at the end.
+    void missingSettingsFileCanBeIgnored()
+    {
+        Fixture f;
+        fill(f.transfer.path(), kYearFiles, QStringLiteral("dort"));
+        f.prompter.expect(Prompter::Answer::Ignore,
+                          QStringLiteral("Eventuell enthält der Datenträger eine benötigte Datei nicht."));
+        f.prompter.expect(Prompter::Answer::Ok, QStringLiteral("2 Dateien wurden kopiert.\n"
+                                                               "1 Datei konnte nicht kopiert werden:\n"
+                                                               "initn2.quc"));
+        const BackupReport report = f.copy(BackupDirection::Restore, {true, true, false, false});
+        QVERIFY(f.prompter.done());
+        QVERIFY(!report.aborted);
+        QCOMPARE(f.state.settings.schoolYear, QStringLiteral("24"));
+        QCOMPARE(TestFiles::readBytes(f.programFile(QStringLiteral("5a24.quk"))),
+                 content(QStringLiteral("5a24.quk"), QStringLiteral("dort")));
+    }
+
     void halfWayFailureKeepsThePreviousFile_data()
     {
         QTest::addColumn<FaultyFileIo::Step>("step");

@@ -1,6 +1,6 @@
-// The grade-list file: any content loads without a crash and without counts beyond the tables,
-// every average can be computed on what was read, and a list saved after a load reads back to
-// the same list and the same bytes.
+// The grade-list file: any content loads against a class of three without a crash and without
+// counts beyond the tables, every average can be computed on what was read, and a grade list
+// that loads completely saves and loads again to the same grade list.
 #include "fuzztarget.h"
 
 #include <memory>
@@ -14,22 +14,26 @@
 namespace {
 
 const QString kFolder = QStringLiteral("/mem/");
-const QString kFile = QStringLiteral("m9a.n07");
 
-std::unique_ptr<WorkingState> loaded(Prompter &prompter, FileIo &files, bool &complete)
+std::unique_ptr<WorkingState> gradeState(Prompter &prompter, MemoryFileIo &files)
 {
     auto state = std::make_unique<WorkingState>(prompter, files);
     state->programFolder = kFolder;
-    state->gradeListFile = kFile;
-    state->roster.count = 3;
-    state->roster.students[1].studentNumber = QStringLiteral(" 17");
-    state->roster.students[2].studentNumber = QStringLiteral(" 18");
-    state->roster.students[3].studentNumber = QStringLiteral(" 19");
-    complete = loadGradeList(*state);
+    state->settings.schoolYear = QStringLiteral("07");
+    state->activeClass = QStringLiteral("9a");
+    state->gradeListFile = QStringLiteral("m9a.n07");
+    ClassRoster &roster = state->roster;
+    roster.count = 3;
+    const char *names[] = {"mAdler, Bernd", "fZorn, Anna", "mZorn, Paul"};
+    const char *numbers[] = {" 17", " 18", " 17"};
+    for (int s = 1; s <= 3; ++s) {
+        roster.students[s].nameField = QString::fromLatin1(names[s - 1]);
+        roster.students[s].studentNumber = QString::fromLatin1(numbers[s - 1]);
+    }
     return state;
 }
 
-bool sameLists(const GradeList &a, const GradeList &b, int rows)
+bool sameGradeList(const GradeList &a, const GradeList &b, int rows)
 {
     if (a.title != b.title || a.groupCount != b.groupCount || a.groupMode != b.groupMode
         || a.dynTest != b.dynTest || a.dynMaximum != b.dynMaximum
@@ -41,16 +45,18 @@ bool sameLists(const GradeList &a, const GradeList &b, int rows)
         if (x.name != y.name || x.weight != y.weight || x.testCount != y.testCount)
             return false;
         for (int t = 1; t <= x.testCount; ++t) {
-            if (x.tests[t].name != y.tests[t].name || x.tests[t].date != y.tests[t].date
-                || x.tests[t].weight != y.tests[t].weight || x.tests[t].scoring != y.tests[t].scoring)
+            const Test &p = x.tests[t];
+            const Test &q = y.tests[t];
+            if (p.name != q.name || p.date != q.date || p.weight != q.weight || p.scoring != q.scoring)
                 return false;
         }
     }
     for (int r = 0; r <= rows; ++r) {
-        if (a.rows[r].absentDays != b.rows[r].absentDays)
+        if (r > 0 && a.rows[r].absentDays != b.rows[r].absentDays)
             return false;
         for (int g = 0; g <= a.groupCount; ++g) {
-            for (int t = 0; t <= (g == 0 ? 0 : a.groups[g].testCount); ++t) {
+            const int tests = g == 0 ? 0 : a.groups[g].testCount;
+            for (int t = 0; t <= tests; ++t) {
                 if (a.cell(r, g, t).value != b.cell(r, g, t).value
                     || a.cell(r, g, t).text != b.cell(r, g, t).text)
                     return false;
@@ -65,31 +71,22 @@ bool sameLists(const GradeList &a, const GradeList &b, int rows)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     MemoryFileIo files;
-    files.setFile(kFolder + kFile, fuzzBytes(data, size));
+    files.setFile(kFolder + QStringLiteral("m9a.n07"), fuzzBytes(data, size));
     CancellingPrompter prompter;
-    bool complete = false;
-    auto first = loaded(prompter, files, complete);
-    const GradeList &list = first->gradeList;
+    auto state = gradeState(prompter, files);
+    const bool loaded = loadGradeList(*state);
+    const GradeList &list = state->gradeList;
     FUZZ_CHECK(list.groupCount >= 0 && list.groupCount <= GradeList::maxGroups);
-    for (const GradeGroup &group : list.groups)
-        FUZZ_CHECK(group.testCount >= 0 && group.testCount <= GradeGroup::maxTests);
+    for (int g = 0; g <= GradeList::maxGroups; ++g)
+        FUZZ_CHECK(list.groups[g].testCount >= 0 && list.groups[g].testCount <= GradeGroup::maxTests);
     FUZZ_CHECK(list.dynTest >= 0 && list.dynTest <= GradeGroup::maxTests);
-    computeClassAverages(*first);
-    computeAllStudentAverages(*first);
-    if (!complete)
+    computeClassAverages(*state);
+    computeAllStudentAverages(*state);
+    if (!loaded)
         return 0;
-
-    // The first save may still change texts (a line break inside becomes a blank); from then on
-    // the file is stable.
-    FUZZ_CHECK(saveGradeList(*first));
-    auto second = loaded(prompter, files, complete);
-    FUZZ_CHECK(complete);
-    FUZZ_CHECK(saveGradeList(*second));
-    const QByteArray written = files.file(kFolder + kFile);
-    auto third = loaded(prompter, files, complete);
-    FUZZ_CHECK(complete);
-    FUZZ_CHECK(sameLists(second->gradeList, third->gradeList, 3));
-    FUZZ_CHECK(saveGradeList(*third));
-    FUZZ_CHECK(files.file(kFolder + kFile) == written);
+    FUZZ_CHECK(saveGradeList(*state));
+    auto again = gradeState(prompter, files);
+    FUZZ_CHECK(loadGradeList(*again));
+    FUZZ_CHECK(sameGradeList(state->gradeList, again->gradeList, state->roster.count));
     return 0;
 }

@@ -19,6 +19,8 @@
 #include "platform/prompter.h"
 #include "platform/sibling.h"
 #include "platform/textfile.h"
+#include "print/gradelistprints.h"
+#include "print/overalllist.h"
 #include "print/printerchoicedialog.h"
 
 namespace {
@@ -168,7 +170,9 @@ void GradeBookWindow::buildMenus()
     const QStringList wired = {QStringLiteral("yende"), QStringLiteral("ygrund"),
                                QStringLiteral("minfo"), QStringLiteral("ydzeig"),
                                QStringLiteral("nsch"), QStringLiteral("endnote1"),
-                               QStringLiteral("endnote2"), QStringLiteral("yndrw")};
+                               QStringLiteral("endnote2"), QStringLiteral("yndrw"),
+                               QStringLiteral("yspie"), QStringLiteral("ydschn"),
+                               QStringLiteral("yglist"), QStringLiteral("ykglist")};
     for (QAction *action : findChildren<QAction *>()) {
         if (!action->isSeparator() && !action->menu() && !action->objectName().isEmpty()
             && !wired.contains(action->objectName()) && action->objectName() != QLatin1String("ydein"))
@@ -187,6 +191,10 @@ void GradeBookWindow::buildMenus()
         PrinterChoiceDialog dialog(*m_state.printer, this);
         dialog.exec();
     });
+    connect(entry(QStringLiteral("yspie")), &QAction::triggered, this, [this] { printGradeSpreadList(m_state); });
+    connect(entry(QStringLiteral("ydschn")), &QAction::triggered, this, [this] { printStudentAverages(m_state); });
+    connect(entry(QStringLiteral("yglist")), &QAction::triggered, this, [this] { printOverallList(m_state, false); });
+    connect(entry(QStringLiteral("ykglist")), &QAction::triggered, this, [this] { printOverallSummary(m_state); });
     connect(dynShow, &QAction::triggered, this, [this](bool checked) {
         m_state.settings.showDynInput = checked;
         m_state.dialogResult = 0;

@@ -23,6 +23,11 @@ public:
     virtual void showStudentWindow() {}
     // The main window's menu entry "Kurze Gesamt&liste" shown or hidden.
     virtual void setShortListVisible(bool visible) { (void)visible; }
+    // The main window: the students and grade columns of the open grade list, its class
+    // averages computed anew.
+    virtual void showGradeList() {}
+    // Both windows: no student stays selected, the student window's data fields are emptied.
+    virtual void clearStudentSelection() {}
 
     // Ends the process: windows close without a question and nothing is saved.
     virtual void quitProgram() {}

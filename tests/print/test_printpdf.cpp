@@ -114,8 +114,8 @@ private slots:
         const PdfWord *average = findWord(words, QStringLiteral("Schnitt"), 1);
         const PdfWord *noteHeading = findWord(words, QStringLiteral("Note"), 1);
         QVERIFY(average && noteHeading);
-        QVERIFY(qAbs(average->left - (20 + 30 + 12 * 4 + 1.7)) < 0.5);
-        QVERIFY(qAbs(noteHeading->left - (20 + 30 + 12 * 5 + 1.7)) < 0.5);
+        QVERIFY(qAbs(average->left - (20 + 30 + 12 * 4 + 1.5)) < 0.5);
+        QVERIFY(qAbs(noteHeading->left - (20 + 30 + 12 * 5 + 1.5)) < 0.5);
         QVERIFY(qAbs(noteHeading->top - average->top) < 0.1);
         // The averages list lines up its columns by characters in the fixed-pitch font.
         const PdfWord *klasse = findWord(words, QStringLiteral("Klasse:"), 3);

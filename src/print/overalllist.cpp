@@ -14,6 +14,8 @@ namespace {
 
 const QString kArial = QStringLiteral("Arial");
 const QString kThreeBlanks(3, QLatin1Char(' '));
+// Room in millimetres kept below the last rule of a landscape page that goes on.
+constexpr double kRuleClearance = 1;
 
 // What one document of the overall list prints: one group, ending either in the empty column
 // for the report grade (a grade page) or in the group's average (a group page).
@@ -165,13 +167,15 @@ public:
 private:
     double columnX(int j) const { return 40 + m_width * (j - 1); }
 
-    // How many of the `remaining` students the next page takes.
+    // How many of the `remaining` students the next page takes: all when they and the averages
+    // fit; otherwise as many as fit with the frame's last rule clear of the edge, leaving some
+    // for the page that ends with the averages.
     int rowsOnPage(int remaining) const
     {
         const double height = m_printer.printableHeight();
         m_printer.setFontSize(8);
         const double averagesBottom = 22 + m_printer.textHeight();
-        const int fitting = std::max(1, int((height - 20) / 5));
+        const int fitting = std::max(1, int((height - 20 - kRuleClearance) / 5));
         const int fittingWithAverages = std::max(1, int((height - averagesBottom) / 5));
         if (remaining <= fittingWithAverages)
             return remaining;

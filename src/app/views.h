@@ -15,6 +15,8 @@ public:
     virtual void resetGradeColumns() {}
     // The student window: the class list and the student list built anew.
     virtual void refreshClassList() {}
+    // The student window: the focus on its button "Abbrechen" of an open student transaction.
+    virtual void focusStudentCancel() {}
     // The student window: `activeClass` marked in the class list (after a class was loaded).
     virtual void selectActiveClass() {}
     // The student window: student list and data fields emptied.
@@ -23,6 +25,11 @@ public:
     virtual void showStudentWindow() {}
     // The main window's menu entry "Kurze Gesamt&liste" shown or hidden.
     virtual void setShortListVisible(bool visible) { (void)visible; }
+    // The main window: the students and grade columns of the open grade list, its class
+    // averages computed anew.
+    virtual void showGradeList() {}
+    // Both windows: no student stays selected, the student window's data fields are emptied.
+    virtual void clearStudentSelection() {}
 
     // Ends the process: windows close without a question and nothing is saved.
     virtual void quitProgram() {}

@@ -92,16 +92,6 @@ void markNotLoaded(WorkingState &state)
     state.activeClass.clear();
 }
 
-// A field stored on one line: a line break would shift every later line of the file.
-QString oneLine(const QString &text)
-{
-    QString line = text;
-    line.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    line.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return line;
-}
-
 const QCollator &nameCollator()
 {
     static const QCollator collator = [] {
@@ -164,10 +154,10 @@ bool writeClass(WorkingState &state, const QString &year)
     const ClassRoster &roster = state.roster;
     TextFileWriter out(state.prompter, state.files, classFilePath(state, state.activeClass, year));
     out.paddedInteger(roster.count);
-    out.line(oneLine(roster.classHeader));
+    out.line(roster.classHeader);
     for (int s = 1; s <= roster.count; ++s) {
         for (int f = 1; f <= StudentRecord::fieldCount; ++f)
-            out.line(oneLine(roster.students[s].field(f)));
+            out.line(roster.students[s].field(f));
     }
     if (out.commit())
         return true;

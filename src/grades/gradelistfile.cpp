@@ -207,18 +207,6 @@ private:
     GradeRow m_dropped; // takes the items of a stored row that matches no student
 };
 
-// A stored text is one line: a line break inside would shift every later item.
-QString oneLine(const QString &text)
-{
-    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
-        return text;
-    QString line = text;
-    line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    line.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return line;
-}
-
 // Counts as written: the tables never hold more, whatever the list says.
 int groupsToWrite(const GradeList &list)
 {
@@ -232,11 +220,11 @@ int testsToWrite(const GradeList &list, int group)
 
 void writeRow(TextFileWriter &writer, const GradeList &list, const GradeRow &row, const QString &key)
 {
-    writer.line(oneLine(key));
+    writer.line(key);
     writer.paddedInteger(row.absentDays);
     auto writeCell = [&](const GradeCell &cell) {
         writer.paddedInteger(cell.value);
-        writer.line(oneLine(cell.text));
+        writer.line(cell.text);
     };
     writeCell(row.cell(0, 0));
     for (int g = 1; g <= groupsToWrite(list); ++g) {
@@ -324,7 +312,7 @@ bool saveGradeList(WorkingState &state)
     const int n = rosterCount(state);
     TextFileWriter writer(state.prompter, state.files, gradeListPath(state));
 
-    writer.line(oneLine(list.title));
+    writer.line(list.title);
     writer.paddedInteger(groupsToWrite(list));
     writer.paddedInteger(n);
     writer.paddedInteger(static_cast<int>(list.groupMode));
@@ -335,13 +323,13 @@ bool saveGradeList(WorkingState &state)
 
     for (int g = 1; g <= groupsToWrite(list); ++g) {
         const GradeGroup &group = list.groups[g];
-        writer.line(oneLine(group.name));
-        writer.line(oneLine(group.weight));
+        writer.line(group.name);
+        writer.line(group.weight);
         writer.paddedInteger(testsToWrite(list, g));
         for (int t = 1; t <= testsToWrite(list, g); ++t) {
             const Test &test = group.tests[t];
             for (const QString *text : {&test.name, &test.date, &test.weight, &test.scoring})
-                writer.line(oneLine(*text));
+                writer.line(*text);
         }
     }
 

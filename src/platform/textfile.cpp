@@ -16,6 +16,18 @@ bool showFileErrorPrompt(Prompter &prompter, const QString &error)
 
 namespace {
 
+// An item is one line: a carriage return or line feed inside it becomes a blank, on reading and
+// on writing alike, so it can never shift the later items of a file.
+QString withoutBreaks(QString text)
+{
+    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
+        return text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
 QString fileName(const QString &path)
 {
     return QFileInfo(path).fileName();
@@ -80,7 +92,7 @@ QString TextFileReader::lineAt(qsizetype start, qsizetype &next) const
     qsizetype stop = end;
     if (stop > start && m_bytes[stop - 1] == '\r')
         --stop;
-    return TextCodec::decode(m_bytes.mid(start, stop - start));
+    return withoutBreaks(TextCodec::decode(m_bytes.mid(start, stop - start)));
 }
 
 bool TextFileReader::readLine(QString &line)
@@ -106,7 +118,10 @@ bool TextFileReader::nextField(QString &field, qsizetype &end) const
     qsizetype lineEnd = m_bytes.indexOf('\n', m_pos);
     if (lineEnd < 0)
         lineEnd = m_bytes.size();
-    const QString rest = TextCodec::decode(m_bytes.mid(m_pos, lineEnd - m_pos));
+    qsizetype restEnd = lineEnd;
+    if (restEnd > m_pos && m_bytes[restEnd - 1] == '\r')
+        --restEnd;
+    const QString rest = withoutBreaks(TextCodec::decode(m_bytes.mid(m_pos, restEnd - m_pos)));
     qsizetype pos = 0;
     while (pos < rest.size() && rest[pos].isSpace())
         ++pos;
@@ -114,8 +129,6 @@ bool TextFileReader::nextField(QString &field, qsizetype &end) const
     if (pos < rest.size() && rest[pos] == QLatin1Char('"')) {
         const qsizetype close = rest.indexOf(QLatin1Char('"'), pos + 1);
         QString inner = rest.mid(pos + 1, (close < 0 ? rest.size() : close) - pos - 1);
-        if (close < 0 && inner.endsWith(QLatin1Char('\r')))
-            inner.chop(1);
         field = inner;
         stop = close < 0 ? rest.size() : rest.indexOf(QLatin1Char(','), close + 1);
     } else {
@@ -124,8 +137,8 @@ bool TextFileReader::nextField(QString &field, qsizetype &end) const
     }
     if (stop < 0)
         stop = rest.size();
-    // Past the comma, or past the line feed at the end of the line.
-    end = m_pos + stop + 1;
+    // Past the comma, or past the line end.
+    end = stop < rest.size() ? m_pos + stop + 1 : lineEnd + 1;
     if (end > m_bytes.size())
         end = m_bytes.size();
     return true;
@@ -141,6 +154,32 @@ bool TextFileReader::readField(QString &field)
             return true;
         }
         if (!fail(QStringLiteral("Unerwartetes Dateiende in ") + fileName(m_path)))
+            return false;
+        reload();
+    }
+    return false;
+}
+
+bool TextFileReader::readCheckedField(QString &field, bool (*valid)(const QString &),
+                                      const QString &problem)
+{
+    while (!m_cancelled) {
+        if (atEnd()) {
+            if (!fail(QStringLiteral("Unerwartetes Dateiende in ") + fileName(m_path)))
+                return false;
+            reload();
+            continue;
+        }
+        QString candidate;
+        qsizetype end = 0;
+        nextField(candidate, end);
+        if (valid(candidate)) {
+            field = candidate;
+            m_pos = end;
+            return true;
+        }
+        if (!fail(problem + QStringLiteral(" \"") + candidate + QStringLiteral("\" in ")
+                  + fileName(m_path)))
             return false;
         reload();
     }
@@ -218,7 +257,7 @@ TextFileWriter::TextFileWriter(Prompter &prompter, FileIo &files, QString path, 
 
 void TextFileWriter::line(const QString &text)
 {
-    m_lines << text;
+    m_lines << withoutBreaks(text);
 }
 
 void TextFileWriter::integer(int value)
@@ -240,11 +279,11 @@ void TextFileWriter::number(double value)
 void TextFileWriter::field(const QString &text)
 {
     if (text.contains(QLatin1Char(',')) || text.trimmed().startsWith(QLatin1Char('"'))) {
-        QString inner = text;
+        QString inner = withoutBreaks(text);
         inner.remove(QLatin1Char('"'));
         m_lines << QLatin1Char('"') + inner + QLatin1Char('"');
     } else {
-        m_lines << text;
+        m_lines << withoutBreaks(text);
     }
 }
 

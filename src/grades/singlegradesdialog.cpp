@@ -1,0 +1,521 @@
+#include "singlegradesdialog.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/views.h"
+#include "app/workingstate.h"
+#include "classes/classfile.h"
+#include "grades/arithmetic.h"
+#include "grades/gradelistfile.h"
+#include "grades/gradetext.h"
+#include "grades/singlegrades.h"
+#include "grades/testdata.h"
+#include "platform/prompter.h"
+
+namespace {
+
+// The group-1 labels take the width of the missing columns when there is only one group.
+constexpr int wideLabelTwips = 4000;
+
+void setColours(QWidget *widget, const QColor &text, const QColor &background)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, background);
+    palette.setColor(QPalette::Window, background);
+    widget->setPalette(palette);
+}
+
+QPushButton *button(const QString &name, const QString &caption)
+{
+    auto *b = new QPushButton(caption);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+// Object names of the three columns' boxes and labels: txt/lbl, txt2/lbl2, txt3/lbl3.
+QString arrayName(const char *base, int group, int index)
+{
+    const QString suffix = group == 1 ? QString() : QString::number(group);
+    return QStringLiteral("%1%2(%3)").arg(QLatin1String(base), suffix).arg(index);
+}
+
+} // namespace
+
+SingleGradesDialog::SingleGradesDialog(WorkingState &state, QWidget *parent)
+    : QDialog(parent), m_state(state)
+{
+    setObjectName(QStringLiteral("ynn"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    buildControls();
+    setWindowTitle(state.gradeList.title + QLatin1Char(' ') + state.activeClass);
+    showStudent();
+    refreshAverages();
+    m_state.gradesChanged = false;
+}
+
+int SingleGradesDialog::row() const
+{
+    return m_state.roster.currentStudent;
+}
+
+// ---- building -------------------------------------------------------------------------------
+
+void SingleGradesDialog::buildControls()
+{
+    auto *main = new QVBoxLayout(this);
+    m_lbn = new QLabel;
+    m_lbn->setObjectName(QStringLiteral("lbn"));
+    QFont big = m_lbn->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.3);
+    m_lbn->setFont(big);
+    main->addWidget(m_lbn);
+
+    m_grid = new QGridLayout;
+    m_grid->setVerticalSpacing(1);
+    m_grid->setHorizontalSpacing(4);
+    for (int g = 1; g <= 3; ++g)
+        buildColumn(g, m_grid);
+    main->addLayout(m_grid);
+    main->addStretch();
+
+    auto *remark = new QHBoxLayout;
+    auto *remarkLabel = new QLabel(QStringLiteral("&Bemerkung:"));
+    m_ynbem = new QLineEdit;
+    m_ynbem->setObjectName(QStringLiteral("ynbem"));
+    m_ynbem->installEventFilter(this);
+    remarkLabel->setBuddy(m_ynbem);
+    connect(m_ynbem, &QLineEdit::textChanged, this, [this]() {
+        if (!m_loading)
+            m_state.gradesChanged = true;
+    });
+    remark->addWidget(remarkLabel);
+    remark->addWidget(m_ynbem, 1);
+    main->addLayout(remark);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(new QLabel(QStringLiteral("Gesamtnote:")));
+    m_lbnn = new QLabel;
+    m_lbnn->setObjectName(QStringLiteral("lbnn"));
+    m_lbnn->setAutoFillBackground(true);
+    m_lbnn->setAlignment(Qt::AlignCenter);
+    m_lbnn->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0,00")) + 20);
+    m_lbnn->setFrameShape(QFrame::Panel);
+    m_lbnn->setFont(big);
+    bottom->addWidget(m_lbnn);
+    m_fehlt = new QLabel(QStringLiteral("Note kann hier nicht geändert werden!"));
+    m_fehlt->setObjectName(QStringLiteral("fehlt"));
+    setColours(m_fehlt, Qt::red, palette().color(QPalette::Window));
+    m_fehlt->hide();
+    bottom->addWidget(m_fehlt);
+    m_fehltTimer = new QTimer(this);
+    m_fehltTimer->setObjectName(QStringLiteral("fehltTimer"));
+    m_fehltTimer->setSingleShot(true);
+    m_fehltTimer->setInterval(2000);
+    connect(m_fehltTimer, &QTimer::timeout, m_fehlt, &QLabel::hide);
+    bottom->addStretch();
+    m_ima = new QLabel;
+    m_ima->setObjectName(QStringLiteral("ima"));
+    m_ima->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(32, 32));
+    m_ima->hide();
+    bottom->addWidget(m_ima);
+
+    m_minus = button(QStringLiteral("minus"), QStringLiteral("&Voriger"));
+    m_plus = button(QStringLiteral("plus"), QStringLiteral("&Nächster"));
+    m_ok = button(QStringLiteral("ok"), QStringLiteral("&Speichern"));
+    m_nndrk = button(QStringLiteral("nndrk"), QStringLiteral("&Drucken u. Speichern"));
+    m_esc = button(QStringLiteral("esc"), QStringLiteral("&Abbrechen"));
+    // Printing a student's grades comes with the print-outs.
+    m_nndrk->setEnabled(false);
+    for (QPushButton *b : {m_minus, m_plus, m_ok, m_nndrk, m_esc})
+        bottom->addWidget(b);
+    main->addLayout(bottom);
+    connect(m_minus, &QPushButton::clicked, this, [this]() { step(-1); });
+    connect(m_plus, &QPushButton::clicked, this, [this]() { step(1); });
+    connect(m_ok, &QPushButton::clicked, this, &SingleGradesDialog::save);
+    connect(m_esc, &QPushButton::clicked, this, &SingleGradesDialog::reject);
+}
+
+void SingleGradesDialog::buildColumn(int group, QGridLayout *grid)
+{
+    Column &c = column(group);
+    const int first = 3 * (group - 1);
+    c.heading = new QLabel;
+    c.heading->setObjectName(QStringLiteral("lblg(%1)").arg(group - 1));
+    QFont bold = c.heading->font();
+    bold.setBold(true);
+    c.heading->setFont(bold);
+    grid->addWidget(c.heading, 0, first, 1, 3);
+    c.average = new QLabel;
+    c.average->setObjectName(QStringLiteral("lbld(%1)").arg(group - 1));
+    c.average->setFont(bold);
+    const int boxWidth = fontMetrics().horizontalAdvance(QStringLiteral("0,00 ")) + 12;
+    for (int i = 0; i < boxesPerColumn; ++i) {
+        c.labels[i] = new QLabel;
+        c.labels[i]->setObjectName(arrayName("lbl", group, i));
+        c.labels[i]->setAutoFillBackground(true);
+        c.labels[i]->installEventFilter(this);
+        c.boxes[i] = new QLineEdit;
+        c.boxes[i]->setObjectName(arrayName("txt", group, i));
+        c.boxes[i]->setFixedWidth(boxWidth);
+        c.boxes[i]->installEventFilter(this);
+        connect(c.boxes[i], &QLineEdit::textChanged, this, [this]() {
+            if (!m_loading)
+                m_state.gradesChanged = true;
+        });
+        grid->addWidget(c.labels[i], i + 1, first);
+        grid->addWidget(c.boxes[i], i + 1, first + 1);
+    }
+    grid->addWidget(c.average, 1, first + 2);
+    grid->setColumnStretch(first, 1);
+    grid->setColumnMinimumWidth(first + 2, fontMetrics().horizontalAdvance(QStringLiteral("Ø 0,0")) + 16);
+}
+
+// ---- showing --------------------------------------------------------------------------------
+
+void SingleGradesDialog::showStudent()
+{
+    m_loading = true;
+    const GradeList &list = m_state.gradeList;
+    const int s = row();
+    const StudentName name = splitStudentName(m_state, true);
+    m_lbn->setText(QLatin1Char(' ') + name.firstName + QLatin1Char(' ') + name.surname);
+    m_ynbem->setText(list.cell(s, 0, 0).text);
+
+    for (Column &c : m_columns) {
+        c.heading->hide();
+        c.average->hide();
+        for (int i = 0; i < boxesPerColumn; ++i) {
+            c.labels[i]->hide();
+            c.boxes[i]->hide();
+        }
+    }
+    const int wide = list.groupMode == GroupMode::noGroups ? wideLabelTwips / 15 : 0;
+    for (int g = 1; g <= list.groupCount && g <= 3; ++g) {
+        Column &c = column(g);
+        c.heading->setText(singleGradesHeading(list, g));
+        c.heading->show();
+        const int tests = std::min<int>(list.groups[g].testCount, boxesPerColumn);
+        for (int t = 1; t <= tests; ++t) {
+            c.boxes[t - 1]->setText(singleGradeText(list, s, g, t));
+            c.labels[t - 1]->setText(singleGradeLabel(list, g, t));
+            c.labels[t - 1]->setMinimumWidth(g == 1 ? wide : 0);
+            c.labels[t - 1]->show();
+            c.boxes[t - 1]->show();
+            colourBox(g, t - 1);
+        }
+        if (list.groupMode == GroupMode::twoWithPart || list.groupMode == GroupMode::independentGroups)
+            showGroupAverage(g);
+    }
+    m_loading = false;
+}
+
+void SingleGradesDialog::showGroupAverage(int group)
+{
+    const GradeList &list = m_state.gradeList;
+    Column &c = column(group);
+    c.average->setText(QStringLiteral("Ø ") + cutOneDecimalText(list.cell(row(), group, 0).value));
+    const int last = std::clamp<int>(list.groups[group].testCount, 1, boxesPerColumn);
+    m_grid->removeWidget(c.average);
+    m_grid->addWidget(c.average, last, 3 * (group - 1) + 2, Qt::AlignBottom);
+    c.average->show();
+}
+
+void SingleGradesDialog::refreshAverages()
+{
+    m_loading = true;
+    GradeList &list = m_state.gradeList;
+    const int s = row();
+    computeStudentOverall(list, s);
+    const qint16 overall = list.cell(s, 0, 0).value;
+    m_lbnn->setText(cutOneDecimalText(overall));
+    setColours(m_lbnn, Qt::black, overallGradeColor(overall));
+    Column &one = column(1);
+    switch (list.groupMode) {
+    case GroupMode::mainWithParts:
+        if (list.groups[1].testCount >= 1)
+            one.boxes[0]->setText(twoDecimalText(list.cell(s, 2, 0).value));
+        if (!list.groups[3].name.isEmpty() && list.groups[1].testCount >= 2)
+            one.boxes[1]->setText(twoDecimalText(list.cell(s, 3, 0).value));
+        break;
+    case GroupMode::twoWithPart:
+        if (list.groups[1].testCount >= 1)
+            one.boxes[0]->setText(twoDecimalText(list.cell(s, 3, 0).value));
+        break;
+    default:
+        break;
+    }
+    if (list.groupMode == GroupMode::twoWithPart || list.groupMode == GroupMode::independentGroups) {
+        for (int g = 1; g <= list.groupCount && g <= 3; ++g)
+            showGroupAverage(g);
+    }
+    m_loading = false;
+}
+
+// ---- typing ---------------------------------------------------------------------------------
+
+bool SingleGradesDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_ynbem) {
+        if (event->type() == QEvent::FocusOut && !m_finished)
+            m_state.gradeList.cell(row(), 0, 0).text = m_ynbem->text();
+        return false;
+    }
+    for (int g = 1; g <= 3; ++g) {
+        Column &c = column(g);
+        for (int i = 0; i < boxesPerColumn; ++i) {
+            if (watched == c.labels[i]) {
+                if (event->type() == QEvent::MouseButtonPress && !c.boxes[i]->isHidden())
+                    focusBox(g, i);
+                return false;
+            }
+            if (watched != c.boxes[i])
+                continue;
+            switch (event->type()) {
+            case QEvent::KeyPress:
+                return boxKey(g, i, static_cast<QKeyEvent *>(event));
+            case QEvent::FocusIn:
+                if (m_currentBox >= 0 && (m_currentGroup != g || m_currentBox != i))
+                    leaveBox(m_currentGroup, m_currentBox);
+                if (m_currentGroup != g || m_currentBox != i)
+                    enterBox(g, i);
+                break;
+            case QEvent::FocusOut: {
+                const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+                if (m_currentGroup == g && m_currentBox == i && reason != Qt::ActiveWindowFocusReason
+                    && reason != Qt::PopupFocusReason)
+                    leaveBox(g, i);
+                break;
+            }
+            default:
+                break;
+            }
+            return false;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool SingleGradesDialog::locked(int group, int box) const
+{
+    return isLockedCell(m_state.gradeList, group, box + 1);
+}
+
+bool SingleGradesDialog::boxKey(int group, int box, QKeyEvent *key)
+{
+    if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))
+        return false;
+    if (m_currentGroup != group || m_currentBox != box) {
+        if (m_currentBox >= 0)
+            leaveBox(m_currentGroup, m_currentBox);
+        enterBox(group, box);
+    }
+    QLineEdit *edit = column(group).boxes[box];
+    QChar typed;
+    switch (key->key()) {
+    case Qt::Key_Down:
+        moveInColumn(group, box, 1);
+        return true;
+    case Qt::Key_Up:
+        moveInColumn(group, box, -1);
+        return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        return false;
+    case Qt::Key_Delete:
+        if (locked(group, box)) {
+            refuseLocked();
+        } else if (readScoring(m_state.gradeList, group, box + 1).mode != 0) {
+            m_state.prompter.beep();
+        } else {
+            edit->clear();
+        }
+        return true;
+    case Qt::Key_Backspace:
+        typed = backspaceKey;
+        break;
+    default:
+        if (key->text().isEmpty() || !key->text().front().isPrint())
+            return false;
+        typed = key->text().front();
+        break;
+    }
+    if (locked(group, box)) {
+        refuseLocked();
+        return true;
+    }
+    // The box shows "no result" with a trailing blank; it counts as empty all the same.
+    const QString present = edit->text() == QLatin1String("*.* ") ? QStringLiteral("*.*") : edit->text();
+    const GradeKeyResult result = gradeKeystroke(present, typed);
+    edit->setText(result.text);
+    if (result.beep)
+        m_state.prompter.beep();
+    if (result.goOn)
+        moveInColumn(group, box, 1);
+    return true;
+}
+
+void SingleGradesDialog::refuseLocked()
+{
+    m_state.prompter.beep();
+    m_fehlt->show();
+    repaint();
+    m_fehltTimer->start();
+}
+
+void SingleGradesDialog::enterBox(int group, int box)
+{
+    m_currentGroup = group;
+    m_currentBox = box;
+    m_state.currentGroup = static_cast<qint16>(group);
+    m_state.currentTest = static_cast<qint16>(box + 1);
+    colourBox(group, box);
+}
+
+void SingleGradesDialog::leaveBox(int group, int box)
+{
+    if (m_currentGroup == group && m_currentBox == box)
+        m_currentBox = -1;
+    colourBox(group, box);
+    if (m_finished)
+        return;
+    m_state.currentGroup = static_cast<qint16>(group);
+    m_state.currentTest = static_cast<qint16>(box + 1);
+    if (!locked(group, box)) {
+        QLineEdit *edit = column(group).boxes[box];
+        const GradeEntry entry = typedGradeToValue(edit->text());
+        m_state.gradeList.cell(row(), group, box + 1).value = entry.value;
+        edit->setText(entry.value == -1 ? QStringLiteral("*.* ") : entry.text);
+    }
+    refreshAverages();
+}
+
+void SingleGradesDialog::commitCurrent()
+{
+    if (m_currentBox >= 0)
+        leaveBox(m_currentGroup, m_currentBox);
+    if (m_ynbem->hasFocus() && !m_finished)
+        m_state.gradeList.cell(row(), 0, 0).text = m_ynbem->text();
+}
+
+void SingleGradesDialog::focusBox(int group, int box)
+{
+    if (m_currentGroup == group && m_currentBox == box) {
+        leaveBox(group, box);
+        enterBox(group, box);
+        return;
+    }
+    column(group).boxes[box]->setFocus(Qt::OtherFocusReason);
+    if (m_currentGroup != group || m_currentBox != box) {
+        // Without an active window there are no focus events: enter the box all the same.
+        if (m_currentBox >= 0)
+            leaveBox(m_currentGroup, m_currentBox);
+        enterBox(group, box);
+    }
+}
+
+void SingleGradesDialog::moveInColumn(int group, int box, int steps)
+{
+    const int tests = std::min<int>(m_state.gradeList.groups[group].testCount, boxesPerColumn);
+    if (tests <= 0)
+        return;
+    focusBox(group, ((box + steps) % tests + tests) % tests);
+}
+
+void SingleGradesDialog::colourBox(int group, int box)
+{
+    const bool current = m_currentGroup == group && m_currentBox == box;
+    const QColor text = current ? Qt::white : Qt::black;
+    const QColor background = current ? QColor(0, 0, 128) : Qt::white;
+    setColours(column(group).boxes[box], text, background);
+    setColours(column(group).labels[box], text, background);
+}
+
+// ---- buttons --------------------------------------------------------------------------------
+
+void SingleGradesDialog::step(int delta)
+{
+    commitCurrent();
+    const int n = m_state.roster.count;
+    m_state.roster.currentStudent = std::clamp(row() + delta, 1, std::max(n, 1));
+    showStudent();
+    refreshAverages();
+    if (!column(1).boxes[0]->isHidden())
+        focusBox(1, 0);
+}
+
+void SingleGradesDialog::save()
+{
+    commitCurrent();
+    m_state.gradesChanged = true;
+    m_finished = true;
+    clearStudentSelection(m_state);
+    computeAllStudentAverages(m_state);
+    computeClassAverages(m_state);
+    saveGradeList(m_state);
+    m_state.views->showGradeList();
+    m_state.gradesChanged = false;
+    m_state.dialogResult = 0;
+    accept();
+}
+
+void SingleGradesDialog::reject()
+{
+    if (m_finished) {
+        QDialog::reject();
+        return;
+    }
+    clearStudentSelection(m_state);
+    const bool changed = m_state.gradesChanged;
+    if (changed
+        && !confirmLeaveWithoutSaving(m_state.prompter))
+        return;
+    m_finished = true;
+    QDialog::reject();
+    if (changed) {
+        loadGradeList(m_state);
+        m_reloaded = true;
+        m_state.gradesChanged = false;
+    }
+    m_state.dialogResult = WorkingState::cancelled;
+}
+
+void SingleGradesDialog::closeEvent(QCloseEvent *event)
+{
+    if (m_finished) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    if (m_state.gradesChanged
+        && !confirmLeaveWithoutSaving(m_state.prompter))
+        return;
+    // The changes made so far stay in memory, unsaved.
+    commitCurrent();
+    m_finished = true;
+    done(QDialog::Rejected);
+}
+
+void openSingleGrades(WorkingState &state, int student, QWidget *parent)
+{
+    if (student < 1 || student > state.roster.count)
+        return;
+    state.roster.currentStudent = student;
+    SingleGradesDialog dialog(state, parent);
+    dialog.exec();
+}

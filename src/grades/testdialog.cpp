@@ -1,0 +1,833 @@
+#include "testdialog.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "app/views.h"
+#include "app/workingstate.h"
+#include "grades/arithmetic.h"
+#include "grades/gradelistfile.h"
+#include "grades/gradetext.h"
+#include "platform/numbers.h"
+#include "platform/prompter.h"
+
+namespace {
+
+const QString unitPoints = QStringLiteral(" Punkte");
+const QString unitErrors = QStringLiteral(" Fehler");
+
+void setColours(QWidget *widget, const QColor &text, const QColor &background)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, background);
+    palette.setColor(QPalette::Window, background);
+    widget->setPalette(palette);
+}
+
+QPushButton *button(const QString &name, const QString &caption)
+{
+    auto *b = new QPushButton(caption);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QString indexed(const char *name, int index)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}
+
+} // namespace
+
+TestDialog::TestDialog(WorkingState &state, bool newTest, QWidget *parent)
+    : QDialog(parent), m_state(state), m_newTest(newTest), m_group(state.currentGroup),
+      m_test(state.currentTest)
+{
+    setObjectName(QStringLiteral("yaa"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    buildControls(newTest);
+    loadTest();
+}
+
+QString TestDialog::markMimeType()
+{
+    return QStringLiteral("application/x-varnolith-mark");
+}
+
+QMimeData *TestDialog::markMimeData(const QString &markText)
+{
+    auto *data = new QMimeData;
+    data->setData(markMimeType(), markText.toUtf8());
+    return data;
+}
+
+Test &TestDialog::test()
+{
+    return m_state.gradeList.groups[m_group].tests[m_test];
+}
+
+bool TestDialog::isPointsTest() const
+{
+    return !m_unit.isEmpty();
+}
+
+bool TestDialog::isErrorsTest() const
+{
+    return m_unit == unitErrors;
+}
+
+// ---- building -------------------------------------------------------------------------------
+
+void TestDialog::buildControls(bool newTest)
+{
+    auto *main = new QHBoxLayout(this);
+    main->addLayout(buildEntryPanel());
+    main->addLayout(buildStudentColumns(), 1);
+    main->addLayout(buildMarkPanel());
+
+    m_lbneu->setVisible(newTest);
+    m_rm[0]->setVisible(newTest);
+    m_rm[1]->hide();
+    m_weg->setVisible(!newTest);
+    setTabOrder(m_txt[0], m_txt[1]);
+    setTabOrder(m_txt[1], m_txt[2]);
+}
+
+QLayout *TestDialog::buildEntryPanel()
+{
+    auto *panel = new QVBoxLayout;
+    m_lbneu = new QLabel(QStringLiteral("Neue Note"));
+    m_lbneu->setObjectName(QStringLiteral("lbneu"));
+    QFont bold = m_lbneu->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.4);
+    m_lbneu->setFont(bold);
+    setColours(m_lbneu, Qt::red, palette().color(QPalette::Window));
+    panel->addWidget(m_lbneu);
+
+    auto *form = new QGridLayout;
+    const std::array<QString, 3> captions = {QStringLiteral("Bezeichnung"), QStringLiteral("Datum"),
+                                             QStringLiteral("Gewichtung")};
+    for (int i = 0; i < 4; ++i) {
+        m_txt[i] = new QLineEdit;
+        m_txt[i]->setObjectName(indexed("txt", i));
+        connect(m_txt[i], &QLineEdit::textChanged, this, [this]() {
+            if (!m_loading)
+                m_state.gradesChanged = true;
+        });
+    }
+    for (int i = 0; i < 3; ++i) {
+        form->addWidget(new QLabel(captions[i]), i, 0);
+        form->addWidget(m_txt[i], i, 1);
+    }
+    m_txt[0]->setMinimumWidth(160);
+    panel->addLayout(form);
+
+    m_gfsfr = new QGroupBox;
+    m_gfsfr->setObjectName(QStringLiteral("gfsfr"));
+    m_gfsck = new QCheckBox(QStringLiteral("Arbeit nicht für alle verbindlich"));
+    m_gfsck->setObjectName(QStringLiteral("gfsck"));
+    (new QVBoxLayout(m_gfsfr))->addWidget(m_gfsck);
+    panel->addWidget(m_gfsfr);
+
+    m_rm[0] = new QGroupBox;
+    m_rm[0]->setObjectName(indexed("rm", 0));
+    auto *ways = new QVBoxLayout(m_rm[0]);
+    const std::array<QString, 5> options = {QStringLiteral("&Noten"), QStringLiteral("&Punkte"),
+                                            QStringLiteral("&Fehler"), QStringLiteral("&Viertelnoten"),
+                                            QStringLiteral("&Zehntelnoten")};
+    for (int i = 0; i < 5; ++i) {
+        m_op[i] = new QRadioButton(options[i]);
+        m_op[i]->setObjectName(indexed("op", i));
+    }
+    for (int i = 0; i < 3; ++i) {
+        ways->addWidget(m_op[i]);
+        connect(m_op[i], &QRadioButton::clicked, this, [this, i]() { chooseScoring(i); });
+    }
+    m_op[0]->setChecked(true);
+    panel->addWidget(m_rm[0]);
+
+    m_rm[1] = new QGroupBox;
+    m_rm[1]->setObjectName(indexed("rm", 1));
+    auto *scoring = new QGridLayout(m_rm[1]);
+    m_lbl[3] = new QLabel(QStringLiteral("Punkte für &1"));
+    m_lbl[3]->setObjectName(indexed("lbl", 3));
+    m_lbl[3]->setBuddy(m_txt[3]);
+    m_txt[3]->setMaximumWidth(60);
+    connect(m_txt[3], &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (!text.contains(QLatin1Char(',')))
+            return;
+        const int cursor = m_txt[3]->cursorPosition();
+        QString changed = text;
+        m_txt[3]->setText(changed.replace(QLatin1Char(','), QLatin1Char('.')));
+        m_txt[3]->setCursorPosition(cursor);
+    });
+    m_okpf = button(QStringLiteral("okpf"), QStringLiteral("&Ok"));
+    connect(m_okpf, &QPushButton::clicked, this, &TestDialog::confirmScoring);
+    scoring->addWidget(m_lbl[3], 0, 0);
+    scoring->addWidget(m_txt[3], 0, 1);
+    scoring->addWidget(m_op[3], 1, 0, 1, 2);
+    scoring->addWidget(m_op[4], 2, 0, 1, 2);
+    scoring->addWidget(m_okpf, 3, 0, 1, 2);
+    m_op[3]->setChecked(true);
+    panel->addWidget(m_rm[1]);
+
+    m_lbl[4] = new QLabel;
+    m_lbl[4]->setObjectName(indexed("lbl", 4));
+    panel->addWidget(m_lbl[4]);
+    panel->addStretch();
+    return panel;
+}
+
+QLayout *TestDialog::buildStudentColumns()
+{
+    auto *grid = new QGridLayout;
+    grid->setVerticalSpacing(1);
+    grid->setHorizontalSpacing(4);
+    const int boxWidth = fontMetrics().horizontalAdvance(QStringLiteral("000,00")) + 10;
+    for (int box = 0; box < studentBoxCount; ++box) {
+        m_lb[box] = new QLabel;
+        m_lb[box]->setObjectName(indexed("lb", box));
+        m_lb[box]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_lb[box]->setAutoFillBackground(true);
+        m_lb[box]->setAcceptDrops(true);
+        m_lb[box]->installEventFilter(this);
+        m_t[box] = new QLineEdit;
+        m_t[box]->setObjectName(indexed("t", box));
+        m_t[box]->setFixedWidth(boxWidth);
+        m_t[box]->setAcceptDrops(true);
+        m_t[box]->installEventFilter(this);
+        connect(m_t[box], &QLineEdit::textChanged, this, [this]() {
+            if (!m_loading)
+                m_state.gradesChanged = true;
+        });
+        const int column = box / studentBoxesPerColumn;
+        const int row = box % studentBoxesPerColumn;
+        grid->addWidget(m_lb[box], row, 2 * column);
+        grid->addWidget(m_t[box], row, 2 * column + 1);
+    }
+    grid->setColumnMinimumWidth(2, 16);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(2, 1);
+    return grid;
+}
+
+QLayout *TestDialog::buildMarkPanel()
+{
+    auto *panel = new QVBoxLayout;
+    auto *marks = new QGridLayout;
+    const QStringList &texts = markTexts();
+    for (int i = 0; i < 21; ++i) {
+        m_lnot[i] = new QLabel(texts[i]);
+        m_lnot[i]->setObjectName(indexed("lnot", i));
+        m_lnot[i]->setAlignment(Qt::AlignCenter);
+        m_lnot[i]->setFrameShape(QFrame::Box);
+        m_lnot[i]->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("5/6")) + 14);
+        m_lnot[i]->setCursor(Qt::OpenHandCursor);
+        m_lnot[i]->installEventFilter(this);
+        marks->addWidget(m_lnot[i], i / 3, i % 3);
+    }
+    panel->addLayout(marks);
+
+    auto *average = new QHBoxLayout;
+    average->addWidget(new QLabel(QStringLiteral("Schnitt:")));
+    m_asn = new QLineEdit;
+    m_asn->setObjectName(QStringLiteral("asn"));
+    m_asn->setReadOnly(true);
+    m_asn->setFocusPolicy(Qt::NoFocus);
+    m_asn->setAlignment(Qt::AlignCenter);
+    m_asn->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("0,00")) + 20);
+    average->addWidget(m_asn);
+    average->addStretch();
+    panel->addLayout(average);
+    panel->addStretch();
+
+    m_ok = button(QStringLiteral("ok"), QStringLiteral("&Speichern"));
+    m_aadrk = button(QStringLiteral("aadrk"), QStringLiteral("&Drucken u. Speichern"));
+    m_weg = button(QStringLiteral("weg"), QStringLiteral("&Löschen"));
+    m_mani = button(QStringLiteral("mani"), QStringLiteral("&Maximum ändern"));
+    m_allnull = button(QStringLiteral("allnull"), QStringLiteral("Alle auf &Null setzen"));
+    m_esc = button(QStringLiteral("esc"), QStringLiteral("&Abbrechen"));
+    // Printing the protocol and changing the maximum come with their own windows.
+    m_aadrk->setEnabled(false);
+    m_mani->setEnabled(false);
+    for (QPushButton *b : {m_mani, m_allnull, m_weg, m_ok, m_aadrk, m_esc})
+        panel->addWidget(b);
+    connect(m_ok, &QPushButton::clicked, this, &TestDialog::save);
+    connect(m_weg, &QPushButton::clicked, this, &TestDialog::deleteTest);
+    connect(m_esc, &QPushButton::clicked, this, &TestDialog::reject);
+    connect(m_allnull, &QPushButton::clicked, this, &TestDialog::setAllToZero);
+    return panel;
+}
+
+// ---- loading --------------------------------------------------------------------------------
+
+void TestDialog::loadTest()
+{
+    m_loading = true;
+    const GradeList &list = m_state.gradeList;
+    const Scoring scoring = readScoring(list, m_group, m_test);
+    m_gfsck->setChecked(test().date == QLatin1String("=*="));
+    m_unit = scoring.mode > 0 ? unitPoints : scoring.mode < 0 ? unitErrors : QString();
+    m_gfsfr->setVisible(!isPointsTest());
+    for (QLabel *mark : m_lnot)
+        mark->setVisible(!isPointsTest());
+    m_mani->setVisible(isPointsTest());
+    m_allnull->setVisible(isErrorsTest());
+    showMaximum();
+
+    QString caption = list.title + QLatin1Char(' ') + m_state.activeClass;
+    if (list.groupCount > 1)
+        caption += QStringLiteral(" (") + list.groups[m_group].name + QLatin1Char(')');
+    setWindowTitle(caption);
+    m_txt[0]->setText(test().name);
+    m_txt[1]->setText(test().date);
+    m_txt[2]->setText(test().weight);
+
+    m_rowOfBox = layoutStudentBoxes(m_state.roster, m_state.settings.studentSortOrder);
+    showStudents();
+    for (int box = 0; box < studentBoxCount; ++box)
+        colourBox(box);
+    refreshAverage();
+    m_state.gradesChanged = false;
+    m_loading = false;
+}
+
+QString TestDialog::nameOf(int box) const
+{
+    return m_state.roster.students[m_rowOfBox[box]].nameField.mid(1);
+}
+
+void TestDialog::showPointsLabel(int box)
+{
+    const qint16 grade = scoreToGrade(m_state.gradeList, m_rowOfBox[box], m_group, m_test);
+    m_lb[box]->setText(QStringLiteral(" (") + twoDecimalText(grade) + QStringLiteral(") ") + nameOf(box));
+}
+
+void TestDialog::showStudents()
+{
+    const GradeList &list = m_state.gradeList;
+    for (int box = 0; box < studentBoxCount; ++box) {
+        const int row = m_rowOfBox[box];
+        m_lb[box]->setVisible(row > 0);
+        m_t[box]->setVisible(row > 0);
+        if (row == 0)
+            continue;
+        const qint16 value = list.cell(row, m_group, m_test).value;
+        if (isPointsTest()) {
+            m_t[box]->setText(pointsText(value));
+            showPointsLabel(box);
+        } else {
+            m_t[box]->setText(value == -2 ? QStringLiteral("X")
+                              : value < 1 ? QStringLiteral("*.*")
+                                          : twoDecimalText(value));
+            m_lb[box]->setText(nameOf(box) + QLatin1Char(' '));
+        }
+    }
+}
+
+void TestDialog::showMaximum()
+{
+    const Scoring scoring = readScoring(m_state.gradeList, m_group, m_test);
+    m_lbl[4]->setText(QStringLiteral("Max:") + Numbers::withSign(scoring.maximum) + m_unit);
+    m_lbl[4]->setVisible(isPointsTest());
+}
+
+// ---- choosing the scoring of a new test -------------------------------------------------------
+
+void TestDialog::chooseScoring(int option)
+{
+    if (option == 1)
+        m_lbl[3]->setText(QStringLiteral("Punkte für &1"));
+    else if (option == 2)
+        m_lbl[3]->setText(QStringLiteral("Fehler für &6"));
+    if (option != 0) {
+        m_rm[1]->show();
+        m_txt[3]->show();
+        m_txt[3]->setText(plainNumberText(readScoring(m_state.gradeList, m_group, m_test).maximum));
+    }
+    m_gfsfr->setVisible(option == 0);
+}
+
+void TestDialog::confirmScoring()
+{
+    if (m_op[0]->isChecked()) {
+        test().scoring = QStringLiteral("0");
+    } else {
+        const QString unit = m_op[1]->isChecked() ? unitPoints : unitErrors;
+        const double maximum = Numbers::numericValue(m_txt[3]->text());
+        if (maximum > 99 || maximum < 1) {
+            m_state.prompter.refuse(QStringLiteral("Wert für") + unit + QStringLiteral(" falsch!"));
+            m_txt[3]->setFocus();
+            return;
+        }
+        const int mode = m_op[3]->isChecked() ? 1 : 2;
+        test().scoring = scoringText(unit == unitErrors ? -mode : mode, maximum);
+        m_unit = unit;
+        for (QLabel *mark : m_lnot)
+            mark->hide();
+        m_mani->show();
+        m_allnull->setVisible(isErrorsTest());
+        GradeList &list = m_state.gradeList;
+        for (int s = 1; s <= m_state.roster.count; ++s)
+            list.cell(s, m_group, m_test).value = -1;
+        list.cell(0, m_group, m_test).value = 0;
+        for (int box = 0; box < studentBoxCount; ++box) {
+            if (m_rowOfBox[box] == 0)
+                continue;
+            m_lb[box]->setText(QStringLiteral(" (0,00) ") + nameOf(box));
+            m_t[box]->setText(QStringLiteral("*.*"));
+        }
+        refreshAverage();
+    }
+    m_rm[1]->hide();
+    m_rm[0]->hide();
+    showMaximum();
+}
+
+void TestDialog::setAllToZero()
+{
+    GradeList &list = m_state.gradeList;
+    for (int s = 1; s <= m_state.roster.count; ++s)
+        list.cell(s, m_group, m_test).value = 0;
+    for (int box = 0; box < studentBoxCount; ++box) {
+        if (m_rowOfBox[box] == 0)
+            continue;
+        m_t[box]->setText(QStringLiteral("00,0"));
+        showPointsLabel(box);
+    }
+    refreshAverage();
+}
+
+// ---- entering results -----------------------------------------------------------------------
+
+bool TestDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (auto *label = qobject_cast<QLabel *>(watched); label && m_lnot.end() != std::find(m_lnot.begin(), m_lnot.end(), label)) {
+        if (event->type() == QEvent::MouseButtonPress)
+            m_dragStart = static_cast<QMouseEvent *>(event)->position().toPoint();
+        if (event->type() == QEvent::MouseMove) {
+            auto *move = static_cast<QMouseEvent *>(event);
+            if ((move->buttons() & Qt::LeftButton)
+                && (move->position().toPoint() - m_dragStart).manhattanLength()
+                       >= QApplication::startDragDistance())
+                dragMark(label);
+        }
+        return false;
+    }
+    for (int box = 0; box < studentBoxCount; ++box) {
+        if (watched != m_t[box] && watched != m_lb[box])
+            continue;
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return markDrag(box, event);
+        default:
+            break;
+        }
+        if (watched == m_lb[box]) {
+            if (event->type() == QEvent::MouseButtonPress && m_rowOfBox[box] > 0)
+                focusBox(box);
+            return false;
+        }
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            return boxKey(box, static_cast<QKeyEvent *>(event));
+        case QEvent::FocusIn:
+            if (m_current >= 0 && m_current != box)
+                leaveBox(m_current);
+            if (m_current != box)
+                enterBox(box);
+            break;
+        case QEvent::FocusOut: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (m_current == box && reason != Qt::ActiveWindowFocusReason
+                && reason != Qt::PopupFocusReason)
+                leaveBox(box);
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TestDialog::boxKey(int box, QKeyEvent *key)
+{
+    if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))
+        return false;
+    if (m_current != box) {
+        commitCurrentBox();
+        enterBox(box);
+    }
+    switch (key->key()) {
+    case Qt::Key_Down:
+        moveStudents(1);
+        return true;
+    case Qt::Key_PageDown:
+        moveStudents(8);
+        return true;
+    case Qt::Key_Up:
+        moveStudents(-1);
+        return true;
+    case Qt::Key_PageUp:
+        moveStudents(-8);
+        return true;
+    case Qt::Key_Delete:
+        if (!isPointsTest())
+            return false;
+        m_points = PointsEntry{};
+        m_t[box]->clear();
+        colourBox(box);
+        return true;
+    case Qt::Key_Backspace:
+        return isPointsTest() ? typePointsKey(box, backspaceKey) : typeGradeKey(box, backspaceKey);
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        return false;
+    default:
+        break;
+    }
+    const QString typed = key->text();
+    if (typed.isEmpty() || !typed.front().isPrint())
+        return false;
+    return isPointsTest() ? typePointsKey(box, typed.front()) : typeGradeKey(box, typed.front());
+}
+
+bool TestDialog::typeGradeKey(int box, QChar key)
+{
+    const GradeKeyResult result = gradeKeystroke(m_t[box]->text(), key);
+    m_t[box]->setText(result.text);
+    if (result.beep)
+        m_state.prompter.beep();
+    if (result.goOn)
+        goOn();
+    return true;
+}
+
+bool TestDialog::typePointsKey(int box, QChar key)
+{
+    m_points.text = m_t[box]->text();
+    const PointsKeyResult result = pointsKeystroke(m_points, key);
+    m_points = result.entry;
+    m_t[box]->setText(m_points.text);
+    colourBox(box);
+    if (result.beep)
+        m_state.prompter.beep();
+    if (result.goOn)
+        goOn();
+    return true;
+}
+
+void TestDialog::enterBox(int box)
+{
+    m_current = box;
+    m_points = PointsEntry{};
+    m_state.roster.currentStudent = m_rowOfBox[box];
+    colourBox(box);
+}
+
+void TestDialog::leaveBox(int box)
+{
+    if (m_current == box)
+        m_current = -1;
+    // A pending "+" or "-" belongs to the box it was typed in and ends with it.
+    m_points = PointsEntry{};
+    colourBox(box);
+    const int row = m_rowOfBox[box];
+    if (m_finished || row == 0)
+        return;
+    GradeCell &cell = m_state.gradeList.cell(row, m_group, m_test);
+    if (isPointsTest()) {
+        cell.value = pointsFromText(m_t[box]->text());
+        m_t[box]->setText(pointsText(cell.value));
+        showPointsLabel(box);
+    } else {
+        const GradeEntry entry = typedGradeToValue(m_t[box]->text());
+        cell.value = entry.value;
+        m_t[box]->setText(entry.text);
+    }
+    refreshAverage();
+}
+
+void TestDialog::commitCurrentBox()
+{
+    if (m_current >= 0)
+        leaveBox(m_current);
+}
+
+void TestDialog::focusBox(int box)
+{
+    if (m_current == box) {
+        leaveBox(box);
+        enterBox(box);
+        return;
+    }
+    m_t[box]->setFocus(Qt::OtherFocusReason);
+    if (m_current != box) {
+        // Without an active window there are no focus events: enter the box all the same.
+        commitCurrentBox();
+        enterBox(box);
+    }
+}
+
+int TestDialog::boxOfRow(int row) const
+{
+    for (int box = 0; box < studentBoxCount; ++box) {
+        if (m_rowOfBox[box] == row)
+            return box;
+    }
+    return -1;
+}
+
+void TestDialog::goOn()
+{
+    moveStudents(1);
+}
+
+void TestDialog::moveStudents(int steps)
+{
+    const int n = m_state.roster.count;
+    if (m_current < 0 || n <= 0)
+        return;
+    const int row = m_rowOfBox[m_current];
+    const int next = ((row - 1 + steps) % n + n) % n + 1;
+    const int box = boxOfRow(next);
+    if (box >= 0)
+        focusBox(box);
+}
+
+void TestDialog::colourBox(int box)
+{
+    QColor text = Qt::black;
+    QColor background = Qt::white;
+    if (box == m_current && m_points.pending) {
+        text = Qt::white;
+        background = QColor(0, 128, 0);
+    } else if (box == m_current) {
+        text = Qt::white;
+        background = QColor(0, 0, 128);
+    }
+    setColours(m_t[box], text, background);
+    setColours(m_lb[box], text, background);
+}
+
+void TestDialog::refreshAverage()
+{
+    computeTestAverage(m_state.gradeList, m_state.roster.count, m_group, m_test);
+    const qint16 average = m_state.gradeList.cell(0, m_group, m_test).value;
+    m_asn->setText(cutOneDecimalText(average));
+    setColours(m_asn, Qt::black, testAverageColor(average));
+}
+
+// ---- dragging marks -------------------------------------------------------------------------
+
+void TestDialog::dragMark(QLabel *label)
+{
+    auto *drag = new QDrag(label);
+    drag->setMimeData(markMimeData(label->text()));
+    drag->setPixmap(label->grab());
+    drag->exec(Qt::CopyAction);
+}
+
+bool TestDialog::markDrag(int box, QEvent *event)
+{
+    auto *drop = static_cast<QDropEvent *>(event);
+    const bool acceptable = drop->mimeData()->hasFormat(markMimeType()) && !isPointsTest()
+        && m_rowOfBox[box] > 0 && !m_finished;
+    if (!acceptable) {
+        event->ignore();
+        return true;
+    }
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    if (event->type() != QEvent::Drop)
+        return true;
+    const GradeEntry entry =
+        markTextToGrade(QString::fromUtf8(drop->mimeData()->data(markMimeType())));
+    m_state.gradeList.cell(m_rowOfBox[box], m_group, m_test).value = entry.value;
+    m_t[box]->setText(entry.text);
+    focusBox(box);
+    refreshAverage();
+    m_state.gradesChanged = true;
+    return true;
+}
+
+// ---- saving, deleting, leaving --------------------------------------------------------------
+
+void TestDialog::save()
+{
+    commitCurrentBox();
+    m_state.gradesChanged = true;
+    Prompter &prompter = m_state.prompter;
+    if (!m_op[0]->isChecked() && !m_rm[1]->isHidden()) {
+        const auto answer = prompter.ask(
+            Prompter::Icon::Question, Prompter::Buttons::YesNo, Prompter::programTitle(),
+            QStringLiteral("Es ist nicht eindeutig, wie die Leistungen erfaßt werden sollen.\n"
+                           "Sollen die eingegeben Daten als NOTEN erfaßt werden?"),
+            Prompter::Answer::Yes);
+        if (answer != Prompter::Answer::Yes) {
+            m_state.dialogResult = WorkingState::cancelled;
+            return;
+        }
+    }
+    Test &t = test();
+    t.date = m_txt[1]->text();
+    if (m_gfsck->isChecked()) {
+        bool mark = true;
+        if (!t.date.isEmpty() && t.date != QLatin1String("=*=")) {
+            mark = prompter.ask(Prompter::Icon::Question, Prompter::Buttons::YesNo,
+                                Prompter::programTitle(),
+                                QStringLiteral("Wenn diese Arbeit nicht für alle verbindlich ist, "
+                                               "wird der Datumseintrag gelöscht.\n"
+                                               "Wollen Sie dies tun?"),
+                                Prompter::Answer::Yes)
+                == Prompter::Answer::Yes;
+        }
+        if (mark)
+            t.date = QStringLiteral("=*=");
+    }
+    t.weight = weightFromTyped(m_txt[2]->text());
+    if (m_txt[0]->text().trimmed().isEmpty()) {
+        prompter.refuse(QStringLiteral("Bezeichnung der Note fehlt!"));
+        m_txt[0]->setFocus();
+        return;
+    }
+    if (testNameTaken(m_state.gradeList, m_group, m_test, m_txt[0]->text())) {
+        prompter.refuse(QStringLiteral("Diese Bezeichnung gibt es schon!"));
+        m_txt[0]->setText(t.name);
+        m_txt[0]->setFocus();
+        return;
+    }
+    t.name = m_txt[0]->text();
+    m_finished = true;
+    clearStudentSelection(m_state);
+    computeAllStudentAverages(m_state);
+    saveGradeList(m_state);
+    m_state.views->showGradeList();
+    m_state.gradesChanged = false;
+    m_state.dialogResult = 0;
+    accept();
+}
+
+void TestDialog::deleteTest()
+{
+    Prompter &prompter = m_state.prompter;
+    const GradeList &list = m_state.gradeList;
+    QString text = QStringLiteral("Wollen Sie wirklich die Note ") + test().name;
+    if (list.groupCount >= 2)
+        text += QStringLiteral(" aus ") + list.groups[m_group].name;
+    text += QStringLiteral(" löschen?\n\nSie löschen dabei bei allen Schülern dieser Klasse diese Note!");
+    prompter.beep();
+    if (prompter.ask(Prompter::Icon::Question, Prompter::Buttons::YesNoCancel,
+                     Prompter::programTitle(), text, Prompter::Answer::No)
+        != Prompter::Answer::Yes)
+        return;
+    m_finished = true;
+    ::deleteTest(m_state.gradeList, m_state.roster.count, m_group, m_test);
+    m_state.gradesChanged = false;
+    accept();
+    computeAllStudentAverages(m_state);
+    saveGradeList(m_state);
+    m_state.views->showGradeList();
+}
+
+void TestDialog::reject()
+{
+    if (m_finished) {
+        QDialog::reject();
+        return;
+    }
+    clearStudentSelection(m_state);
+    const bool changed = m_state.gradesChanged;
+    if (changed
+        && !confirmLeaveWithoutSaving(m_state.prompter))
+        return;
+    m_finished = true;
+    QDialog::reject();
+    if (changed) {
+        loadGradeList(m_state);
+        m_reloaded = true;
+        m_state.gradesChanged = false;
+    }
+    m_state.dialogResult = WorkingState::cancelled;
+}
+
+void TestDialog::closeEvent(QCloseEvent *event)
+{
+    if (m_finished) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    if (m_state.gradesChanged
+        && !confirmLeaveWithoutSaving(m_state.prompter))
+        return;
+    // The changes made so far stay in memory, unsaved.
+    commitCurrentBox();
+    m_finished = true;
+    done(QDialog::Rejected);
+}
+
+// ---- opening --------------------------------------------------------------------------------
+
+void openNewTest(WorkingState &state, int group, QWidget *parent)
+{
+    if (!appendNewTest(state, group))
+        return;
+    const int added = state.currentTest;
+    TestDialog dialog(state, true, parent);
+    state.gradesChanged = true;
+    dialog.exec();
+    if (state.dialogResult == WorkingState::cancelled) {
+        // A grade list read again from its file no longer holds the new test.
+        if (!dialog.reloaded() && state.gradeList.groups[group].testCount == added)
+            state.gradeList.groups[group].testCount = static_cast<qint16>(added - 1);
+        state.dialogResult = 0;
+    }
+}
+
+void openExistingTest(WorkingState &state, int group, int test, QWidget *parent)
+{
+    GradeList &list = state.gradeList;
+    state.currentGroup = static_cast<qint16>(group);
+    state.currentTest = static_cast<qint16>(test);
+    if (group == 1 && test == list.dynTest)
+        return;
+    const int referenced = referencedGroup(list, group, test);
+    if (referenced != 0) {
+        state.prompter.beep();
+        state.prompter.message(QStringLiteral("Diese Note ist der Schnitt der Gruppe ")
+                                   + (referenced > 0 ? list.groups[referenced].name : QString()),
+                               Prompter::Icon::Error);
+        return;
+    }
+    TestDialog dialog(state, false, parent);
+    dialog.exec();
+    state.dialogResult = 0;
+}

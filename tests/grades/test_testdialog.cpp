@@ -1,0 +1,462 @@
+#include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "gradefixture.h"
+#include "grades/testdialog.h"
+#include "modal.h"
+#include "platform/numbers.h"
+
+namespace {
+
+QLineEdit *box(QWidget *dialog, int i)
+{
+    return control<QLineEdit>(dialog, QStringLiteral("t(%1)").arg(i));
+}
+
+QLabel *label(QWidget *dialog, int i)
+{
+    return control<QLabel>(dialog, QStringLiteral("lb(%1)").arg(i));
+}
+
+QLineEdit *txt(QWidget *dialog, int i)
+{
+    return control<QLineEdit>(dialog, QStringLiteral("txt(%1)").arg(i));
+}
+
+// Clicks a button; an option is clicked on its round mark at the left.
+void click(QWidget *dialog, const QString &name)
+{
+    auto *button = control<QAbstractButton>(dialog, name);
+    const QPoint at = qobject_cast<QRadioButton *>(button) ? QPoint(6, button->height() / 2)
+                                                           : button->rect().center();
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// Clicks the student's label, which enters his box, and types `keys` there.
+void typeInto(QWidget *dialog, int i, const QString &keys)
+{
+    QTest::mouseClick(label(dialog, i), Qt::LeftButton);
+    for (QChar key : keys)
+        QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
+}
+
+// Drops a mark label's text onto a widget, as dragging the label there does.
+void dropMark(QWidget *target, const QString &mark)
+{
+    std::unique_ptr<QMimeData> data(TestDialog::markMimeData(mark));
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    QVERIFY(drop.isAccepted());
+}
+
+QColor background(QWidget *widget)
+{
+    return widget->palette().color(QPalette::Base);
+}
+
+} // namespace
+
+class TestTestDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pointsTestTypedWithThreeKeys()
+    {
+        GradeFixture f;
+        f.write();
+        QVERIFY(appendNewTest(f.state, 1));
+        TestDialog dialog(f.state, true);
+        showActive(&dialog);
+        QVERIFY(control(&dialog, QStringLiteral("lbneu"))->isVisible());
+        QVERIFY(control(&dialog, QStringLiteral("weg"))->isHidden());
+        QVERIFY(control(&dialog, QStringLiteral("rm(1)"))->isHidden());
+        click(&dialog, QStringLiteral("op(1)"));
+        QVERIFY(control(&dialog, QStringLiteral("rm(1)"))->isVisible());
+        QVERIFY(control(&dialog, QStringLiteral("gfsfr"))->isHidden());
+        QCOMPARE(control<QLabel>(&dialog, QStringLiteral("lbl(3)"))->text(), QStringLiteral("Punkte für &1"));
+        txt(&dialog, 3)->setText(QStringLiteral("30"));
+        click(&dialog, QStringLiteral("okpf"));
+        QVERIFY(control(&dialog, QStringLiteral("rm(0)"))->isHidden());
+        QVERIFY(control(&dialog, QStringLiteral("rm(1)"))->isHidden());
+        QVERIFY(control(&dialog, QStringLiteral("lnot(0)"))->isHidden());
+        QVERIFY(control(&dialog, QStringLiteral("mani"))->isVisible());
+        QVERIFY(control(&dialog, QStringLiteral("allnull"))->isHidden());
+        QCOMPARE(control<QLabel>(&dialog, QStringLiteral("lbl(4)"))->text(), QStringLiteral("Max: 30 Punkte"));
+        QCOMPARE(box(&dialog, 0)->text(), QStringLiteral("*.*"));
+        QCOMPARE(label(&dialog, 0)->text(), QStringLiteral(" (0,00) Name01, Vor01"));
+
+        typeInto(&dialog, 0, QStringLiteral("225"));
+        QCOMPARE(f.value(1, 1, 1), qint16(225));
+        QCOMPARE(box(&dialog, 0)->text(), QStringLiteral("22,5"));
+        QCOMPARE(label(&dialog, 0)->text(), QStringLiteral(" (2,25) Name01, Vor01"));
+        QCOMPARE(QApplication::focusWidget(), box(&dialog, 1)); // went on to the next student
+        typeInto(&dialog, 1, QStringLiteral("2,5"));
+        QCOMPARE(f.value(2, 1, 1), qint16(25));
+        QCOMPARE(control<QLineEdit>(&dialog, QStringLiteral("asn"))->text(), QStringLiteral("3,8"));
+
+        txt(&dialog, 0)->setText(QStringLiteral("KA 1"));
+        click(&dialog, QStringLiteral("ok"));
+        QVERIFY(dialog.isHidden());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(!f.state.gradesChanged);
+        const GradeList stored = f.stored();
+        QCOMPARE(stored.groups[1].testCount, qint16(1));
+        QCOMPARE(stored.groups[1].tests[1].name, QStringLiteral("KA 1"));
+        QCOMPARE(stored.groups[1].tests[1].scoring, QStringLiteral(" 1x 30"));
+        QCOMPARE(stored.groups[1].tests[1].weight, QStringLiteral("100%"));
+        QCOMPARE(stored.cell(1, 1, 1).value, qint16(225));
+        QCOMPARE(stored.cell(3, 1, 1).value, qint16(-1));
+        QCOMPARE(stored.cell(1, 0, 0).value, qint16(220)); // the group average, cut to tenths
+        QVERIFY(f.prompter.shown.isEmpty());
+    }
+
+    void pendingChange()
+    {
+        GradeFixture f;
+        f.addTest(1, QStringLiteral("KA"), QStringLiteral(" 1x 30"), {225, 100, 50});
+        f.write();
+        f.state.currentGroup = 1;
+        f.state.currentTest = 1;
+        TestDialog dialog(f.state, false);
+        showActive(&dialog);
+        QCOMPARE(box(&dialog, 0)->text(), QStringLiteral("22,5"));
+        QCOMPARE(box(&dialog, 2)->text(), QStringLiteral("05,0"));
+        typeInto(&dialog, 0, QStringLiteral("+"));
+        QCOMPARE(background(box(&dialog, 0)), QColor(0, 128, 0));
+        QCOMPARE(box(&dialog, 0)->palette().color(QPalette::Text), QColor(Qt::white));
+        QTest::keyClick(box(&dialog, 0), Qt::Key_3);
+        QCOMPARE(f.value(1, 1, 1), qint16(255));
+        QCOMPARE(box(&dialog, 0)->text(), QStringLiteral("25,5"));
+        QCOMPARE(background(box(&dialog, 0)), QColor(Qt::white));
+        QCOMPARE(background(box(&dialog, 1)), QColor(0, 0, 128));
+
+        // Leaving a box ends a change that still waits for its digit.
+        typeInto(&dialog, 1, QStringLiteral("-"));
+        typeInto(&dialog, 2, QStringLiteral("4"));
+        QCOMPARE(f.value(2, 1, 1), qint16(100));
+        QCOMPARE(box(&dialog, 2)->text(), QStringLiteral("4"));
+    }
+
+    void gradeKeysAndMoves()
+    {
+        GradeFixture f(4, 6);
+        f.addTest(1, QStringLiteral("HÜ"), QStringLiteral("0"), {200, 300});
+        f.write();
+        f.state.currentGroup = 1;
+        f.state.currentTest = 1;
+        TestDialog dialog(f.state, false);
+        showActive(&dialog);
+        QCOMPARE(box(&dialog, 0)->text(), QStringLiteral("2,00"));
+        QCOMPARE(box(&dialog, 2)->text(), QStringLiteral("*.*"));
+        QCOMPARE(label(&dialog, 0)->text(), QStringLiteral("Name01, Vor01 "));
+        typeInto(&dialog, 2, QStringLiteral("4/"));
+        QCOMPARE(f.value(3, 1, 1), qint16(450));
+        QCOMPARE(box(&dialog, 2)->text(), QStringLiteral("4,50"));
+        QCOMPARE(QApplication::focusWidget(), box(&dialog, 3));
+        QCOMPARE(f.state.roster.currentStudent, 4);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_4);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(f.value(4, 1, 1), qint16(400)); // a single digit is the whole grade
+        QCOMPARE(QApplication::focusWidget(), box(&dialog, 21)); // the first boy
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+        QCOMPARE(f.state.roster.currentStudent, 3); // 5 + 8 wraps round 10 students
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(f.state.roster.currentStudent, 10);
+        QCOMPARE(QApplication::focusWidget(), box(&dialog, 26));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
+        QCOMPARE(f.value(10, 1, 1), qint16(-2));
+        QCOMPARE(QApplication::focusWidget(), box(&dialog, 0)); // after the last the first
+        QCOMPARE(control<QLineEdit>(&dialog, QStringLiteral("asn"))->text(), QStringLiteral("3,3"));
+        QCOMPARE(background(control<QLineEdit>(&dialog, QStringLiteral("asn"))), QColor(128, 255, 128));
+        typeInto(&dialog, 0, QStringLiteral("6"));
+        typeInto(&dialog, 1, QStringLiteral("6"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(control<QLineEdit>(&dialog, QStringLiteral("asn"))->text(), QStringLiteral("5,1"));
+        QCOMPARE(background(control<QLineEdit>(&dialog, QStringLiteral("asn"))), QColor(255, 128, 128));
+    }
+
+    void markDroppedOnStudent()
+    {
+        GradeFixture f;
+        f.addTest(1, QStringLiteral("HÜ"), QStringLiteral("0"), {200});
+        f.write();
+        f.state.currentGroup = 1;
+        f.state.currentTest = 1;
+        TestDialog dialog(f.state, false);
+        showActive(&dialog);
+        QCOMPARE(control<QLabel>(&dialog, QStringLiteral("lnot(5)"))->text(), QStringLiteral("2-"));
+        dropMark(box(&dialog, 1), QStringLiteral("2-"));
+        QCOMPARE(f.value(2, 1, 1), qint16(225));
+        QCOMPARE(box(&dialog, 1)->text(), QStringLiteral("2,25"));
+        QCOMPARE(QApplication::focusWidget(), box(&dialog, 1));
+        QVERIFY(f.state.gradesChanged);
+        dropMark(label(&dialog, 2), QStringLiteral("4/5"));
+        QCOMPARE(f.value(3, 1, 1), qint16(450));
+        QCOMPARE(control<QLineEdit>(&dialog, QStringLiteral("asn"))->text(), QStringLiteral("2,9"));
+    }
+
+    void boxesBySex_data()
+    {
+        QTest::addColumn<int>("girls");
+        QTest::addColumn<int>("boys");
+        QTest::addColumn<int>("firstBoy");
+        QTest::newRow("12/14") << 12 << 14 << 21;
+        QTest::newRow("25/10") << 25 << 10 << 26;
+    }
+    void boxesBySex()
+    {
+        QFETCH(int, girls);
+        QFETCH(int, boys);
+        QFETCH(int, firstBoy);
+        GradeFixture f(girls, boys);
+        f.addTest(1, QStringLiteral("HÜ"), QStringLiteral("0"));
+        f.state.currentGroup = 1;
+        f.state.currentTest = 1;
+        TestDialog dialog(f.state, false);
+        for (int i = 0; i < 42; ++i) {
+            const bool shown = i < girls || (i >= firstBoy && i < firstBoy + boys);
+            QCOMPARE(!box(&dialog, i)->isHidden(), shown);
+            QCOMPARE(!label(&dialog, i)->isHidden(), shown);
+        }
+        QCOMPARE(dialog.rowOfBox()[firstBoy], girls + 1);
+        QVERIFY(label(&dialog, firstBoy)->text().startsWith(QStringLiteral("Name%1").arg(girls + 1)));
+    }
+
+    void nameRequiredAndUnique_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << "   " << "Bezeichnung der Note fehlt!";
+        QTest::newRow("other case and blanks") << " ka 1 " << "Diese Bezeichnung gibt es schon!";
+    }
+    void nameRequiredAndUnique()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        GradeFixture f;
+        f.addTest(1, QStringLiteral("KA 1"), QStringLiteral("0"), {200});
+        f.write();
+        QVERIFY(appendNewTest(f.state, 1));
+        TestDialog dialog(f.state, true);
+        showActive(&dialog);
+        txt(&dialog, 0)->setText(typed);
+        f.prompter.expect(Prompter::Answer::Ok, message);
+        click(&dialog, QStringLiteral("ok"));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(f.prompter.shown.last().icon, Prompter::Icon::Error);
+        QCOMPARE(f.prompter.beeps, 1);
+        QCOMPARE(QApplication::focusWidget(), txt(&dialog, 0));
+        QCOMPARE(f.stored().groups[1].testCount, qint16(1));
+        txt(&dialog, 0)->setText(QStringLiteral("KA 2"));
+        click(&dialog, QStringLiteral("ok"));
+        QVERIFY(dialog.isHidden());
+        QCOMPARE(f.stored().groups[1].tests[2].name, QStringLiteral("KA 2"));
+    }
+
+    void dateAndWeightOnSaving_data()
+    {
+        QTest::addColumn<bool>("notBinding");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<int>("answer"); // -1: no question
+        QTest::addColumn<QString>("weight");
+        QTest::addColumn<QString>("storedDate");
+        QTest::addColumn<QString>("storedWeight");
+        QTest::newRow("binding") << false << "3.10." << -1 << "50" << "3.10." << "50%";
+        QTest::newRow("not binding, no date") << true << "" << -1 << "-100" << "=*=" << "100%";
+        QTest::newRow("not binding, date kept") << true << "3.10." << int(Prompter::Answer::No) << "33.5"
+                                                << "3.10." << "33.5%";
+        QTest::newRow("not binding, date cleared") << true << "3.10." << int(Prompter::Answer::Yes)
+                                                   << "33,5" << "=*=" << "33%";
+    }
+    void dateAndWeightOnSaving()
+    {
+        QFETCH(bool, notBinding);
+        QFETCH(QString, date);
+        QFETCH(int, answer);
+        QFETCH(QString, weight);
+        QFETCH(QString, storedDate);
+        QFETCH(QString, storedWeight);
+        GradeFixture f;
+        f.addTest(1, QStringLiteral("KA 1"), QStringLiteral("0"), {200});
+        f.write();
+        f.state.currentGroup = 1;
+        f.state.currentTest = 1;
+        TestDialog dialog(f.state, false);
+        showActive(&dialog);
+        control<QCheckBox>(&dialog, QStringLiteral("gfsck"))->setChecked(notBinding);
+        txt(&dialog, 1)->setText(date);
+        txt(&dialog, 2)->setText(weight);
+        if (answer >= 0)
+            f.prompter.expect(Prompter::Answer(answer), QStringLiteral("wird der Datumseintrag gelöscht."));
+        click(&dialog, QStringLiteral("ok"));
+        const Test stored = f.stored().groups[1].tests[1];
+        QCOMPARE(stored.date, storedDate);
+        QCOMPARE(stored.weight, storedWeight);
+        QVERIFY(f.prompter.done());
+    }
+
+    void unconfirmedScoringAsked_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("as grades") << int(Prompter::Answer::Yes) << true;
+        QTest::newRow("stay") << int(Prompter::Answer::No) << false;
+    }
+    void unconfirmedScoringAsked()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, saved);
+        GradeFixture f;
+        f.write();
+        QVERIFY(appendNewTest(f.state, 1));
+        TestDialog dialog(f.state, true);
+        showActive(&dialog);
+        click(&dialog, QStringLiteral("op(2)"));
+        QCOMPARE(control<QLabel>(&dialog, QStringLiteral("lbl(3)"))->text(), QStringLiteral("Fehler für &6"));
+        txt(&dialog, 0)->setText(QStringLiteral("Diktat"));
+        f.prompter.expect(Prompter::Answer(answer), QStringLiteral("Sollen die eingegeben Daten als NOTEN erfaßt werden?"));
+        click(&dialog, QStringLiteral("ok"));
+        QCOMPARE(dialog.isHidden(), saved);
+        QCOMPARE(f.state.dialogResult, qint16(saved ? 0 : 27));
+        if (saved)
+            QCOMPARE(f.stored().groups[1].tests[1].scoring, QStringLiteral("0"));
+    }
+
+    void maximumOutOfRangeRefused_data()
+    {
+        QTest::addColumn<QString>("maximum");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("0") << "0" << false;
+        QTest::newRow("100") << "100" << false;
+        QTest::newRow("1") << "1" << true;
+        QTest::newRow("99") << "99" << true;
+        QTest::newRow("comma") << "12,5" << true;
+    }
+    void maximumOutOfRangeRefused()
+    {
+        QFETCH(QString, maximum);
+        QFETCH(bool, accepted);
+        GradeFixture f;
+        QVERIFY(appendNewTest(f.state, 1));
+        TestDialog dialog(f.state, true);
+        showActive(&dialog);
+        click(&dialog, QStringLiteral("op(2)"));
+        click(&dialog, QStringLiteral("op(4)"));
+        txt(&dialog, 3)->clear();
+        txt(&dialog, 3)->setFocus();
+        QTest::keyClicks(txt(&dialog, 3), maximum);
+        if (!accepted)
+            f.prompter.expect(Prompter::Answer::Ok, QStringLiteral("Wert für Fehler falsch!"));
+        click(&dialog, QStringLiteral("okpf"));
+        QCOMPARE(control(&dialog, QStringLiteral("rm(1)"))->isHidden(), accepted);
+        if (accepted) {
+            QCOMPARE(f.state.gradeList.groups[1].tests[1].scoring,
+                     scoringText(-2, Numbers::numericValue(QString(maximum).replace(QLatin1Char(','), QLatin1Char('.')))));
+            QVERIFY(control(&dialog, QStringLiteral("allnull"))->isVisible());
+        } else {
+            QCOMPARE(QApplication::focusWidget(), txt(&dialog, 3));
+        }
+    }
+
+    void allToZeroGivesBestGrade()
+    {
+        GradeFixture f;
+        f.addTest(1, QStringLiteral("Diktat"), QStringLiteral("-1x 10"), {30, 100});
+        f.write();
+        f.state.currentGroup = 1;
+        f.state.currentTest = 1;
+        TestDialog dialog(f.state, false);
+        showActive(&dialog);
+        QCOMPARE(control<QLabel>(&dialog, QStringLiteral("lbl(4)"))->text(), QStringLiteral("Max: 10 Fehler"));
+        click(&dialog, QStringLiteral("allnull"));
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(box(&dialog, i < 3 ? i : 18 + i)->text(), QStringLiteral("00,0"));
+        QCOMPARE(label(&dialog, 1)->text(), QStringLiteral(" (1,00) Name02, Vor02"));
+        click(&dialog, QStringLiteral("ok"));
+        const GradeList stored = f.stored();
+        for (int s = 1; s <= 5; ++s) {
+            QCOMPARE(stored.cell(s, 1, 1).value, qint16(0));
+            QCOMPARE(scoreToGrade(stored, s, 1, 1), qint16(100));
+        }
+        QCOMPARE(stored.cell(0, 1, 1).value, qint16(100));
+    }
+
+    void deletingBeforeTheDynamicList()
+    {
+        GradeFixture f;
+        for (int t = 1; t <= 5; ++t)
+            f.addTest(1, QStringLiteral("T%1").arg(t), t == 4 ? QStringLiteral("1") : QStringLiteral("0"), {100 * t});
+        f.state.gradeList.dynTest = 4;
+        f.write();
+        f.state.currentGroup = 1;
+        f.state.currentTest = 2;
+        TestDialog dialog(f.state, false);
+        showActive(&dialog);
+        f.prompter.expect(Prompter::Answer::No, QStringLiteral("Wollen Sie wirklich die Note T2 löschen?\n\n"
+                                                               "Sie löschen dabei bei allen Schülern dieser Klasse diese Note!"));
+        click(&dialog, QStringLiteral("weg"));
+        QVERIFY(dialog.isVisible());
+        f.prompter.expect(Prompter::Answer::Yes);
+        click(&dialog, QStringLiteral("weg"));
+        QVERIFY(dialog.isHidden());
+        QCOMPARE(f.prompter.beeps, 2);
+        const GradeList stored = f.stored();
+        QCOMPARE(stored.dynTest, qint16(3));
+        QCOMPARE(stored.groups[1].testCount, qint16(4));
+        QCOMPARE(stored.groups[1].tests[3].name, QStringLiteral("T4"));
+        QCOMPARE(stored.groups[1].tests[3].scoring, QStringLiteral("1"));
+        QCOMPARE(stored.cell(1, 1, 2).value, qint16(300));
+    }
+
+    void newTestCancelled()
+    {
+        GradeFixture f;
+        f.addTest(1, QStringLiteral("KA 1"), QStringLiteral("0"), {200});
+        f.write();
+        f.prompter.expect(Prompter::Answer::Yes, QStringLiteral("Wollen Sie ohne zu Speichern diesen Programmteil verlassen?"));
+        whenModalOpens([](QWidget *dialog) {
+            QCOMPARE(dialog->objectName(), QStringLiteral("yaa"));
+            showActive(dialog);
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Mathe 9a"));
+            typeInto(dialog, 0, QStringLiteral("5"));
+            click(dialog, QStringLiteral("esc"));
+        });
+        openNewTest(f.state, 1, nullptr);
+        QCOMPARE(f.state.gradeList.groups[1].testCount, qint16(1));
+        QCOMPARE(f.value(1, 1, 1), qint16(200));
+        QCOMPARE(f.value(1, 1, 2), qint16(-2)); // read again from the file
+        QCOMPARE(f.state.dialogResult, qint16(0));
+        QCOMPARE(f.prompter.shown.last().buttons, Prompter::Buttons::YesNo);
+    }
+
+    void cancelAnsweredNoStays()
+    {
+        GradeFixture f;
+        f.addTest(1, QStringLiteral("KA 1"), QStringLiteral("0"), {200});
+        f.write();
+        f.state.currentGroup = 1;
+        f.state.currentTest = 1;
+        TestDialog dialog(f.state, false);
+        showActive(&dialog);
+        typeInto(&dialog, 0, QStringLiteral("3"));
+        f.prompter.expect(Prompter::Answer::No);
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QVERIFY(dialog.isVisible());
+        click(&dialog, QStringLiteral("ok"));
+        QCOMPARE(f.stored().cell(1, 1, 1).value, qint16(300));
+    }
+};
+
+QTEST_MAIN(TestTestDialog)
+#include "test_testdialog.moc"

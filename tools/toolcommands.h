@@ -11,3 +11,7 @@ int runAverages(const QStringList &arguments);
 // check FOLDER: one line per problem found in the class files and grade lists of the school
 // year; exit 1 when there is any.
 int runCheck(const QStringList &arguments);
+// print FOLDER FILE LIST OUT.pdf: the print-out LIST (spread, averages, overall-landscape,
+// overall-portrait, short-landscape, short-portrait, summary) of the grade list FILE as one PDF
+// file, every confirmation answered with OK.
+int runPrint(const QStringList &arguments);

@@ -1,4 +1,6 @@
-#include <QCoreApplication>
+#include <memory>
+
+#include <QGuiApplication>
 #include <QStringList>
 
 #include "toolcommands.h"
@@ -18,6 +20,7 @@ struct Subcommand
 constexpr Subcommand kSubcommands[] = {
     {"averages", "FOLDER FILE", 2, runAverages},
     {"check", "FOLDER", 1, runCheck},
+    {"print", "FOLDER FILE LIST OUT.pdf", 4, runPrint},
 };
 
 int usage()
@@ -34,7 +37,15 @@ int usage()
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Print-outs need fonts, which need the GUI application; the tool never shows a window, so
+    // it needs no display either.
+    std::unique_ptr<QCoreApplication> app;
+    if (argc > 1 && qstrcmp(argv[1], "print") == 0) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     if (arguments.isEmpty())

@@ -1,6 +1,7 @@
 #include "overalllist.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "app/workingstate.h"
 #include "grades/arithmetic.h"
@@ -13,6 +14,8 @@ namespace {
 
 const QString kArial = QStringLiteral("Arial");
 const QString kThreeBlanks(3, QLatin1Char(' '));
+// Room in millimetres kept below the last rule of a landscape page that goes on.
+constexpr double kRuleClearance = 1;
 
 // What one document of the overall list prints: one group, ending either in the empty column
 // for the report grade (a grade page) or in the group's average (a group page).
@@ -61,29 +64,29 @@ QString resultText(int value)
 }
 
 // The student's grade in a test column; for a group reference his average in that group.
-int columnResult(const WorkingState &state, int student, int group, int test, bool substitute)
+int columnResult(const WorkingState &state, int student, int group, int test)
 {
     const GradeList &list = state.gradeList;
-    const int h = substitute ? referenceOf(list, group, test) : 0;
+    const int h = referenceOf(list, group, test);
     return h > 0 ? list.cell(student, h, 0).value : scoreToGrade(list, student, group, test);
 }
 
 // The class average of a test column; for a group reference the class average of that group.
-int columnAverage(const GradeList &list, int group, int test, bool substitute)
+int columnAverage(const GradeList &list, int group, int test)
 {
-    const int h = substitute ? referenceOf(list, group, test) : 0;
+    const int h = referenceOf(list, group, test);
     return h > 0 ? list.cell(0, h, 0).value : list.cell(0, group, test).value;
 }
 
-QString columnWeight(const GradeList &list, int group, int test, bool substitute)
+QString columnWeight(const GradeList &list, int group, int test)
 {
-    const int h = substitute ? referenceOf(list, group, test) : 0;
+    const int h = referenceOf(list, group, test);
     return h > 0 ? list.groups[h].weight : list.groups[group].tests[test].weight;
 }
 
-QString columnDate(const GradeList &list, int group, int test, bool substitute)
+QString columnDate(const GradeList &list, int group, int test)
 {
-    const bool reference = substitute && referenceOf(list, group, test) > 0;
+    const bool reference = referenceOf(list, group, test) > 0;
     return reference ? QStringLiteral("***") : list.groups[group].tests[test].date;
 }
 
@@ -164,13 +167,15 @@ public:
 private:
     double columnX(int j) const { return 40 + m_width * (j - 1); }
 
-    // How many of the `remaining` students the next page takes.
+    // How many of the `remaining` students the next page takes: all when they and the averages
+    // fit; otherwise as many as fit with the frame's last rule clear of the edge, leaving some
+    // for the page that ends with the averages.
     int rowsOnPage(int remaining) const
     {
         const double height = m_printer.printableHeight();
         m_printer.setFontSize(8);
         const double averagesBottom = 22 + m_printer.textHeight();
-        const int fitting = std::max(1, int((height - 20) / 5));
+        const int fitting = std::max(1, int((height - 20 - kRuleClearance) / 5));
         const int fittingWithAverages = std::max(1, int((height - averagesBottom) / 5));
         if (remaining <= fittingWithAverages)
             return remaining;
@@ -218,7 +223,7 @@ private:
             textAt(m_printer, x, 13.5,
                    reference ? QStringLiteral("***")
                              : fitText(m_printer, m_list.groups[m_page.group].tests[j].date, m_width));
-            textAt(m_printer, x, 16.5, columnWeight(m_list, m_page.group, j, true));
+            textAt(m_printer, x, 16.5, columnWeight(m_list, m_page.group, j));
         }
         textAt(m_printer, 243, 11, QString(QChar(0x00D8)));
         if (m_page.gradePage)
@@ -234,7 +239,7 @@ private:
         textAt(m_printer, 0, y, QLatin1Char(' ') + QString::number(k));
         textAt(m_printer, 6, y, fitText(m_printer, printedName(m_state.roster.students[k]), 34));
         for (int j = 1; j <= m_tests; ++j)
-            textAt(m_printer, columnX(j) + 1, y, resultText(columnResult(m_state, k, m_page.group, j, true)));
+            textAt(m_printer, columnX(j) + 1, y, resultText(columnResult(m_state, k, m_page.group, j)));
         const int average = studentAverage(m_list, k, m_page);
         textAt(m_printer, 241, y, averageText(average));
         if (m_page.gradePage && average > 430)
@@ -245,7 +250,7 @@ private:
     {
         textAt(m_printer, 5, y, QStringLiteral("Durchschnitte:"));
         for (int j = 1; j <= m_tests; ++j)
-            textAt(m_printer, columnX(j) + 1, y, averageText(columnAverage(m_list, m_page.group, j, true)));
+            textAt(m_printer, columnX(j) + 1, y, averageText(columnAverage(m_list, m_page.group, j)));
         textAt(m_printer, 241, y, averageText(classAverage(m_list, m_page)));
     }
 
@@ -326,13 +331,13 @@ private:
         endRow(QStringLiteral("|"));
 
         for (int t = 1; t <= m_mainTests; ++t)
-            cell(m_printer, testX(t), QStringLiteral("| ") + columnDate(m_list, m_page.group, t, true));
+            cell(m_printer, testX(t), QStringLiteral("| ") + columnDate(m_list, m_page.group, t));
         cell(m_printer, averageX(), QStringLiteral("| Schnitt"));
         cell(m_printer, gradeX(), m_page.gradePage ? QStringLiteral("| Note") : QStringLiteral("|"));
         endRow(QStringLiteral("|"));
 
         for (int t = 1; t <= m_mainTests; ++t)
-            cell(m_printer, testX(t), QStringLiteral("| ") + columnWeight(m_list, m_page.group, t, true));
+            cell(m_printer, testX(t), QStringLiteral("| ") + columnWeight(m_list, m_page.group, t));
         cell(m_printer, averageX(), QStringLiteral("|"));
         cell(m_printer, gradeX(), QStringLiteral("|"));
         endRow(QStringLiteral("|"));
@@ -366,7 +371,7 @@ private:
         m_printer.setCurrentX(0);
         m_printer.printOpen(fitText(m_printer, printedName(m_state.roster.students[k]), 30));
         for (int t = 1; t <= m_mainTests; ++t)
-            cell(m_printer, testX(t), QStringLiteral("| ") + resultText(columnResult(m_state, k, m_page.group, t, true)));
+            cell(m_printer, testX(t), QStringLiteral("| ") + resultText(columnResult(m_state, k, m_page.group, t)));
         const int average = studentAverage(m_list, k, m_page);
         cell(m_printer, averageX(), QStringLiteral("| ") + averageText(average));
         cell(m_printer, gradeX(), QStringLiteral("|"));
@@ -394,7 +399,7 @@ private:
         m_printer.setCurrentX(0);
         m_printer.printOpen(QStringLiteral("Durchschnitte"));
         for (int t = 1; t <= m_mainTests; ++t)
-            cell(m_printer, testX(t), QStringLiteral("| ") + averageText(columnAverage(m_list, m_page.group, t, true)));
+            cell(m_printer, testX(t), QStringLiteral("| ") + averageText(columnAverage(m_list, m_page.group, t)));
         cell(m_printer, averageX(), QStringLiteral("| ") + averageText(classAverage(m_list, m_page)));
         cell(m_printer, gradeX(), QStringLiteral("|"));
         endRow(QStringLiteral("|"));
@@ -432,10 +437,29 @@ bool isGradePage(GroupMode mode, int group)
     return false;
 }
 
-void printSummaryRow(PrintDevice &printer, const QList<double> &columns, const QStringList &texts)
+// The head of the summary; the date's line stays open for the first heading row.
+void printSummaryHead(const WorkingState &state, PrintDevice &printer)
 {
-    for (int i = 0; i < columns.size(); ++i)
-        cell(printer, columns[i], texts[i]);
+    initPrinterPage(printer);
+    printer.setFontName(kArial);
+    printer.setFontSize(10);
+    printer.print();
+    printer.print(schoolYearText(state));
+    printer.print(listHeading(state));
+    printer.setFontSize(8);
+    printer.print(QStringLiteral("Zusammenfassung"));
+    printer.printOpen(printDate(PrintDateFormat::longYear));
+}
+
+// One row of the summary: a cell per group column, then the overall, grade and closing cells.
+void summaryRow(PrintDevice &printer, int groups, const std::function<QString(int)> &groupCell,
+                const QString &overall, const QString &grade, const QString &closing)
+{
+    for (int j = 1; j <= groups; ++j)
+        cell(printer, 30 + 20.0 * (j - 1), groupCell(j));
+    cell(printer, 30 + 20.0 * groups, overall);
+    cell(printer, 30 + 20.0 * (groups + 1), grade);
+    cell(printer, 42 + 20.0 * (groups + 1), closing);
 }
 
 } // namespace
@@ -484,52 +508,29 @@ void printOverallSummary(WorkingState &state)
     computeClassAverages(state);
     PrintDevice &printer = *state.printer;
     printer.setDocumentName(documentName(state, QStringLiteral("Zusammenfassung")));
-    initPrinterPage(printer);
-    printer.setFontName(kArial);
-    printer.setFontSize(10);
-    printer.print();
-    printer.print(schoolYearText(state));
-    printer.print(listHeading(state));
-    printer.setFontSize(8);
-    printer.print(QStringLiteral("Zusammenfassung"));
-    printer.printOpen(printDate(PrintDateFormat::longYear));
-
+    printSummaryHead(state, printer);
     const int groups = list.groupMode == GroupMode::twoWithPart ? std::min(2, groupCount(list)) : groupCount(list);
-    QList<double> columns;
-    for (int j = 1; j <= groups + 2; ++j)
-        columns << 30 + 20.0 * (j - 1);
-    columns << 42 + 20.0 * (groups + 1);
     const double ruleLength = list.groupMode == GroupMode::independentGroups && groups == 3 ? 122 : 102;
-    const auto rowOf = [&](auto groupText, const QString &overall, const QString &grade, const QString &closing) {
-        QStringList texts;
-        for (int g = 1; g <= groups; ++g)
-            texts << groupText(g);
-        texts << overall << grade << closing;
-        return texts;
-    };
+    const QString bar = QStringLiteral("|   ");
+    const QString stroke = QStringLiteral("|");
 
-    printSummaryRow(printer, columns,
-                    rowOf([&](int g) { return QStringLiteral("| ") + list.groups[g].name; },
-                          QStringLiteral("|Gesamtschnitt"), QStringLiteral("| Note"), QStringLiteral("|")));
+    summaryRow(printer, groups, [&](int g) { return QStringLiteral("| ") + list.groups[g].name; },
+               QStringLiteral("|Gesamtschnitt"), QStringLiteral("| Note"), stroke);
     printer.print();
-    printSummaryRow(printer, columns,
-                    rowOf([&](int g) { return QStringLiteral("| ") + list.groups[g].weight; }, QStringLiteral("|"),
-                          QStringLiteral("|"), QStringLiteral("|")));
+    summaryRow(printer, groups, [&](int g) { return QStringLiteral("| ") + list.groups[g].weight; }, stroke,
+               stroke, stroke);
     printer.print();
     tableRule(printer, ruleLength);
 
-    const QString bar = QStringLiteral("|   ");
     for (int k = 1; k <= studentCount(state); ++k) {
         printer.setCurrentX(0);
         printer.printOpen(fitText(printer, printedName(state.roster.students[k]), 30));
         const int overall = list.cell(k, 0, 0).value;
-        printSummaryRow(printer, columns,
-                        rowOf(
-                            [&](int g) {
-                                const int average = list.cell(k, g, 0).value;
-                                return bar + (average <= 99 ? kThreeBlanks : averageText(average));
-                            },
-                            bar + averageText(overall), QStringLiteral("|"), QStringLiteral("|")));
+        const auto groupAverage = [&](int g) {
+            const int average = list.cell(k, g, 0).value;
+            return bar + (average <= 99 ? kThreeBlanks : averageText(average));
+        };
+        summaryRow(printer, groups, groupAverage, bar + averageText(overall), stroke, stroke);
         if (overall >= 431)
             printer.printOpen(QStringLiteral(" !"));
         printer.print();
@@ -539,9 +540,8 @@ void printOverallSummary(WorkingState &state)
 
     printer.setCurrentX(0);
     printer.printOpen(QStringLiteral("Durchschnitte"));
-    printSummaryRow(printer, columns,
-                    rowOf([&](int g) { return bar + averageText(list.cell(0, g, 0).value); },
-                          bar + averageText(list.cell(0, 0, 0).value), QStringLiteral("|"), QStringLiteral("|")));
+    summaryRow(printer, groups, [&](int g) { return bar + averageText(list.cell(0, g, 0).value); },
+               bar + averageText(list.cell(0, 0, 0).value), stroke, stroke);
     printer.print();
     tableRule(printer, ruleLength);
     printer.endDocument();

@@ -207,17 +207,17 @@ private slots:
         printOverallList(*f.state, false);
         const RecordingPrintDevice &p = f.printer;
         QCOMPARE(p.pagesOf(1), 2);
-        // 210 mm of height: rows up to 5 * 38 + 20 = 210 on the first page.
-        QCOMPARE(textAt(p, 1, 0, 5 * 38 + 16, 1), QStringLiteral(" 38"));
-        QCOMPARE(textAt(p, 1, 0, 21, 2), QStringLiteral(" 39"));
-        QCOMPARE(textAt(p, 1, 0, 26, 2), QStringLiteral(" 40"));
+        // 210 mm of height: rows up to 5 * 37 + 20 = 205 on the first page, 1 mm clear of the edge.
+        QCOMPARE(textAt(p, 1, 0, 5 * 37 + 16, 1), QStringLiteral(" 37"));
+        QCOMPARE(textAt(p, 1, 0, 21, 2), QStringLiteral(" 38"));
+        QCOMPARE(textAt(p, 1, 0, 31, 2), QStringLiteral(" 40"));
         QCOMPARE(textAt(p, 1, 0, 5, 2), QStringLiteral("Mathematik Klasse 7b (Fortsetzung)"));
         QCOMPARE(textAt(p, 1, 243, 11, 2), QStringLiteral("Ø"));
-        QCOMPARE(textAt(p, 1, 5, 32, 2), QStringLiteral("Durchschnitte:"));
+        QCOMPARE(textAt(p, 1, 5, 37, 2), QStringLiteral("Durchschnitte:"));
         QVERIFY(!p.findText(QStringLiteral("Durchschnitte:")) || p.findText(QStringLiteral("Durchschnitte:"))->page == 2);
         for (const Item &item : p.items)
             QVERIFY(item.y <= 210 && item.y2 <= 210);
-        QCOMPARE(horizontalRules(p, 1, 2), (QList<double>{10, 20, 25, 30}));
+        QCOMPARE(horizontalRules(p, 1, 2), (QList<double>{10, 20, 25, 30, 35}));
 
         // 36 students and the averages fit on one page exactly as laid out.
         PrintFixture one(36);

@@ -110,10 +110,13 @@ private slots:
         const PdfWord *name = findWord(words, QStringLiteral("Bauer,"), 1);
         QVERIFY(name);
         QVERIFY(qAbs(name->left - 20) < 0.5);
-        expectAt(words, QStringLiteral("Schnitt"), 1, 20 + 30 + 12 * 4 + 1.7, findWord(words, QStringLiteral("Schnitt"), 1)->top);
+        // The average and grade cells follow the four test cells, each after "| ".
+        const PdfWord *average = findWord(words, QStringLiteral("Schnitt"), 1);
         const PdfWord *noteHeading = findWord(words, QStringLiteral("Note"), 1);
-        QVERIFY(noteHeading);
-        QVERIFY(qAbs(noteHeading->left - (20 + 30 + 12 * 5 + 1.7)) < 0.5);
+        QVERIFY(average && noteHeading);
+        QVERIFY(qAbs(average->left - (20 + 30 + 12 * 4 + 1.5)) < 0.5);
+        QVERIFY(qAbs(noteHeading->left - (20 + 30 + 12 * 5 + 1.5)) < 0.5);
+        QVERIFY(qAbs(noteHeading->top - average->top) < 0.1);
         // The averages list lines up its columns by characters in the fixed-pitch font.
         const PdfWord *klasse = findWord(words, QStringLiteral("Klasse:"), 3);
         const PdfWord *gesamt = findWord(words, QStringLiteral("Gesamtschnitt"), 3);

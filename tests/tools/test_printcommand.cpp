@@ -1,0 +1,135 @@
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <map>
+
+#include "pdfwords.h"
+#include "testfiles.h"
+
+namespace {
+
+// Runs the tool with its standard input closed and without a display; -1 when it does not end.
+int runTool(const QStringList &arguments, QString *errors = nullptr)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    process.setProcessEnvironment(environment);
+    process.setProgram(QStringLiteral(VARNOLITH_BINARY_DIR "/varnolith-tool"));
+    process.setArguments(arguments);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start();
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return -1;
+    }
+    if (errors)
+        *errors = QString::fromUtf8(process.readAllStandardError());
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+}
+
+std::map<QString, QByteArray> snapshot(const QString &folder)
+{
+    std::map<QString, QByteArray> files;
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+        files[name] = TestFiles::readBytes(QDir(folder).filePath(name));
+    return files;
+}
+
+} // namespace
+
+class TestPrintCommand : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    QString fixture()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("programm"));
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        TestFiles::copyFolder(TestFiles::dataFolder(QStringLiteral("print-overall")), folder);
+        return folder;
+    }
+
+private slots:
+    void everyListBecomesOnePdf_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<bool>("landscape");
+        QTest::newRow("spread") << "spread" << 1 << "Streuung:" << false;
+        QTest::newRow("averages") << "averages" << 1 << "Gesamtschnitt" << false;
+        QTest::newRow("overall-landscape") << "overall-landscape" << 2 << "Ø" << true;
+        QTest::newRow("overall-portrait") << "overall-portrait" << 2 << "Schnitt" << false;
+        QTest::newRow("short-landscape") << "short-landscape" << 2 << "Ø" << true;
+        QTest::newRow("short-portrait: group 1 only") << "short-portrait" << 1 << "Schnitt" << false;
+        QTest::newRow("summary: the short list of one main group") << "summary" << 1 << "Schnitt" << false;
+    }
+
+    void everyListBecomesOnePdf()
+    {
+        QFETCH(QString, list);
+        QFETCH(int, pages);
+        QFETCH(QString, word);
+        QFETCH(bool, landscape);
+        const QString folder = fixture();
+        const auto before = snapshot(folder);
+        const QString out = m_dir.filePath(list + QStringLiteral(".pdf"));
+        QCOMPARE(runTool({QStringLiteral("print"), folder, QStringLiteral("m7b.n07"), list, out}), 0);
+        QVERIFY(snapshot(folder) == before);
+        QList<PdfPage> sizes;
+        const QList<PdfWord> words = readPdfWords(out, &sizes);
+        QCOMPARE(sizes.size(), pages);
+        QCOMPARE(sizes[0].width > sizes[0].height, landscape);
+        QVERIFY(findWord(words, word, 1));
+        QVERIFY(findWord(words, QStringLiteral("Mathematik"), 1));
+    }
+
+    void landscapeNamesStandInTheirRows()
+    {
+        const QString folder = fixture();
+        const QString out = m_dir.filePath(QStringLiteral("quer.pdf"));
+        QCOMPARE(runTool({QStringLiteral("print"), folder, QStringLiteral("m7b.n07"), QStringLiteral("overall-landscape"), out}), 0);
+        const QList<PdfWord> words = readPdfWords(out);
+        const QStringList surnames = {"Bauer,", "Demir,", "Fischer,", "Krause,"};
+        for (int k = 1; k <= surnames.size(); ++k) {
+            const PdfWord *name = findWord(words, surnames[k - 1], 1);
+            QVERIFY(name);
+            QVERIFY(qAbs(name->left - 11) < 0.5);
+            QVERIFY(qAbs(name->top - (5 * k + 16)) < 0.5);
+        }
+    }
+
+    void failuresLeaveNoFile_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("unknown list") << QStringList{"m7b.n07", "alles"} << 2;
+        QTest::newRow("class not found") << QStringList{"m7c.n07", "spread"} << 1;
+        QTest::newRow("no such grade list") << QStringList{"x7b.n07", "spread"} << 1;
+    }
+
+    void failuresLeaveNoFile()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        const QString folder = fixture();
+        const QString out = m_dir.filePath(QStringLiteral("alt.pdf"));
+        TestFiles::writeBytes(out, "old");
+        QString errors;
+        QCOMPARE(runTool(QStringList{QStringLiteral("print"), folder} + arguments + QStringList{out}, &errors), exitCode);
+        QVERIFY(!errors.isEmpty());
+        QCOMPARE(TestFiles::readBytes(out), QByteArray("old"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPrintCommand)
+#include "test_printcommand.moc"

@@ -1,20 +1,32 @@
 #include "gradebookwindow.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include "app/basicsettingsdialog.h"
 #include "app/filecatalog.h"
 #include "app/settings.h"
+#include "app/studenttransaction.h"
 #include "app/workingstate.h"
+#include "classes/classfile.h"
 #include "classes/studentwindow.h"
 #include "final/finalgradedialog.h"
+#include "grades/arithmetic.h"
+#include "grades/gradelistdialog.h"
+#include "grades/gradelistdisplay.h"
+#include "grades/gradelistfile.h"
+#include "grades/gradelistmanagement.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
 #include "platform/sibling.h"
@@ -29,6 +41,21 @@ namespace {
 constexpr int px(int twips)
 {
     return twips / 15;
+}
+
+// The height of a label of the window, in pixels.
+constexpr int labelHeight = px(375);
+// The top of the "Neue Note" buttons, in pixels.
+constexpr int buttonTop = px(360);
+// A display line of the list of grade lists ends with the file name, which is never longer.
+constexpr int fileNameLength = 15;
+
+bool isEnterKey(const QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent *>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 struct MenuEntry
@@ -47,6 +74,7 @@ GradeBookWindow::GradeBookWindow(WorkingState &state, QWidget *parent)
     move(px(285), px(870));
     buildControls();
     buildMenus();
+    wireGradeLists();
     if (m_state.siblingPresent) {
         entry(QStringLiteral("bildzu"))->setVisible(true);
         entry(QStringLiteral("bildzus"))->setVisible(true);
@@ -61,6 +89,7 @@ void GradeBookWindow::buildControls()
     auto makeLabel = [central](int index, const QString &text) {
         auto *label = new QLabel(text, central);
         label->setObjectName(QStringLiteral("lbl(%1)").arg(index));
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         return label;
     };
     m_lbl[0] = makeLabel(0, QStringLiteral("Notenliste"));
@@ -76,11 +105,24 @@ void GradeBookWindow::buildControls()
     m_lst2->setGeometry(px(2160), px(360), px(2655), px(6690));
     for (int k = 0; k < 3; ++k) {
         m_lbl[k + 2] = makeLabel(k + 2, QStringLiteral("Noten"));
+        m_lbl[k + 2]->resize(px(1455), labelHeight);
         m_neuno[k] = new QPushButton(QStringLiteral("Neue Note"), central);
         m_neuno[k]->setObjectName(QStringLiteral("neuno(%1)").arg(k));
         m_lst3[k] = new QListWidget(central);
         m_lst3[k]->setObjectName(QStringLiteral("lst3(%1)").arg(k));
+        m_lst3[k]->installEventFilter(this);
+        m_lst3[k]->viewport()->installEventFilter(this);
     }
+    // The file name at the end of a line stays out of sight; right clicks open popups only.
+    m_lst->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_lst->setTextElideMode(Qt::ElideNone);
+    for (QListWidget *list : {m_lst, m_lst2}) {
+        list->setContextMenuPolicy(Qt::PreventContextMenu);
+        list->viewport()->setContextMenuPolicy(Qt::PreventContextMenu);
+        list->viewport()->installEventFilter(this);
+    }
+    m_lst2->installEventFilter(this);
+    central->installEventFilter(this);
 }
 
 QAction *GradeBookWindow::addEntry(QMenu *menu, const QString &name, const QString &caption)
@@ -179,7 +221,7 @@ void GradeBookWindow::buildMenus()
             action->setEnabled(false);
     }
 
-    connect(entry(QStringLiteral("yende")), &QAction::triggered, this, &GradeBookWindow::quitRequested);
+    connect(entry(QStringLiteral("yende")), &QAction::triggered, this, &GradeBookWindow::quitProgram);
     connect(entry(QStringLiteral("minfo")), &QAction::triggered, this, &GradeBookWindow::showInfo);
     connect(entry(QStringLiteral("ygrund")), &QAction::triggered, this,
             &GradeBookWindow::showBasicSettings);
@@ -236,12 +278,49 @@ void GradeBookWindow::listGradeListsOfYear()
 
 void GradeBookWindow::resetGradeColumns()
 {
+    m_lst->clear();
+    hideGradeColumns();
+}
+
+void GradeBookWindow::hideGradeColumns()
+{
     m_lst2->clear();
+    hideColumns();
+}
+
+void GradeBookWindow::hideColumns()
+{
     for (int k = 0; k < 3; ++k) {
         m_lbl[k + 2]->hide();
         m_neuno[k]->hide();
         m_lst3[k]->hide();
     }
+}
+
+void GradeBookWindow::showGradeList()
+{
+    computeClassAverages(m_state);
+    GradeList &list = m_state.gradeList;
+    m_lst2->clear();
+    for (int s = 1; s <= m_state.roster.count; ++s)
+        m_lst2->addItem(studentLine(m_state, s));
+    hideColumns();
+    for (int g = 1; g <= std::min<int>(list.groupCount, GradeList::maxGroups); ++g) {
+        const int k = g - 1;
+        m_lbl[k + 2]->setText(columnHeading(list, g));
+        m_lst3[k]->clear();
+        for (int t = 1; t <= list.groups[g].testCount; ++t) {
+            const QString line = testLine(list, g, t);
+            m_lst3[k]->addItem(line);
+            m_lst3[k]->item(t - 1)->setToolTip(line);
+        }
+        m_lbl[k + 2]->show();
+        m_neuno[k]->show();
+        m_lst3[k]->show();
+    }
+    if (list.groupCount < 1)
+        list.groupCount = 1;
+    applyResizeRule();
 }
 
 void GradeBookWindow::hideSiblingManagedEntries()
@@ -253,12 +332,99 @@ void GradeBookWindow::hideSiblingManagedEntries()
 void GradeBookWindow::closeEvent(QCloseEvent *event)
 {
     event->accept();
-    emit quitRequested();
+    quitProgram();
 }
 
-void GradeBookWindow::resizeEvent(QResizeEvent *event)
+void GradeBookWindow::quitProgram()
 {
-    QMainWindow::resizeEvent(event);
+    emit quitRequested();
+    m_state.views->quitProgram();
+}
+
+bool GradeBookWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == centralWidget()) {
+        if (event->type() == QEvent::Resize)
+            applyResizeRule();
+        return false;
+    }
+    if (watched == m_lst->viewport())
+        return popupEvent(event, menu(QStringLiteral("nl"))) || listClickEvent(event);
+    if (watched == m_lst2->viewport())
+        return popupEvent(event, menu(QStringLiteral("schl")))
+            || doubleClickEvent(event, m_lst2, [this]() { openStudentGrades(); });
+    if (watched == m_lst2)
+        return enterAsDoubleClick(event, [this]() { openStudentGrades(); });
+    for (int k = 0; k < 3; ++k) {
+        if (watched == m_lst3[k]->viewport())
+            return doubleClickEvent(event, m_lst3[k], [this, k]() { openTest(k); });
+        if (watched == m_lst3[k])
+            return enterAsDoubleClick(event, [this, k]() { openTest(k); });
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool GradeBookWindow::popupEvent(QEvent *event, QMenu *popup)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
+        && type != QEvent::MouseButtonDblClick)
+        return false;
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    if (mouse->button() != Qt::RightButton)
+        return false;
+    // The selection stays as it is; the popup opens when the button is released.
+    if (type == QEvent::MouseButtonRelease)
+        popup->popup(mouse->globalPosition().toPoint());
+    return true;
+}
+
+bool GradeBookWindow::listClickEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        m_mouseInList = true;
+        m_skipNextClick = false;
+        break;
+    case QEvent::MouseButtonDblClick:
+        // The list takes a double click like a press; the click that ends it opens nothing more.
+        m_mouseInList = false;
+        m_skipNextClick = true;
+        break;
+    case QEvent::MouseButtonRelease:
+        m_mouseInList = false;
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+bool GradeBookWindow::doubleClickEvent(QEvent *event, QListWidget *list,
+                                       const std::function<void()> &action)
+{
+    if (event->type() != QEvent::MouseButtonDblClick)
+        return false;
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    if (mouse->button() != Qt::LeftButton)
+        return false;
+    // The entry under the mouse becomes the selected one before the action sees the selection.
+    if (QListWidgetItem *item = list->itemAt(mouse->position().toPoint()))
+        list->setCurrentItem(item);
+    action();
+    return true;
+}
+
+bool GradeBookWindow::enterAsDoubleClick(QEvent *event, const std::function<void()> &action)
+{
+    if (!isEnterKey(event))
+        return false;
+    action();
+    return true;
+}
+
+void GradeBookWindow::applyResizeRule()
+{
     if (isMinimized() || m_state.resizeGuard)
         return;
     m_state.resizeGuard = true;
@@ -268,21 +434,212 @@ void GradeBookWindow::resizeEvent(QResizeEvent *event)
 
 void GradeBookWindow::layoutGradeColumns()
 {
-    // The right half of the inner area, in a coordinate system of 100 x 100 units.
+    // The inner area counts 100 x 100 units; the grade columns share its right half.
     const QWidget *area = centralWidget();
     const double unitX = area->width() / 100.0;
     const double unitY = area->height() / 100.0;
-    const int n = m_groupColumns <= 0 ? 1 : m_groupColumns;
+    const int groups = m_state.gradeList.groupCount;
+    const int n = groups <= 0 ? 1 : groups;
     const double w = 50.0 / n;
+    const int width = qRound((w - 2) * unitX);
     for (int k = 0; k < 3; ++k) {
-        const double left = 50 + k * w;
-        const int buttonTop = m_neuno[k]->y() > 0 ? m_neuno[k]->y() : px(360);
-        m_neuno[k]->setGeometry(qRound(left * unitX), buttonTop, qRound((w - 2) * unitX),
-                                qRound(5 * unitY));
-        m_lst3[k]->setGeometry(qRound(left * unitX), buttonTop + qRound(5 * unitY),
-                               qRound((w - 2) * unitX), qRound(85 * unitY));
-        m_lbl[k + 2]->move(qRound(left * unitX), 0);
+        const int left = qRound((50 + k * w) * unitX);
+        m_neuno[k]->setGeometry(left, buttonTop, width, qRound(5 * unitY));
+        m_lst3[k]->setGeometry(left, buttonTop + qRound(5 * unitY), width, qRound(85 * unitY));
+        m_lbl[k + 2]->setGeometry(left, 0, width, labelHeight);
     }
+}
+
+void GradeBookWindow::wireGradeLists()
+{
+    connect(m_lst, &QListWidget::itemSelectionChanged, this, [this]() {
+        // A click opens the list when the button is released; keys open it at once.
+        const QList<QListWidgetItem *> selected = m_lst->selectedItems();
+        if (!selected.isEmpty() && !m_mouseInList)
+            openGradeList(m_lst->row(selected.first()));
+    });
+    connect(m_lst, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        if (m_skipNextClick) {
+            m_skipNextClick = false;
+            return;
+        }
+        openGradeList(m_lst->row(item));
+    });
+    for (int k = 0; k < 3; ++k)
+        connect(m_neuno[k], &QPushButton::clicked, this, [this, k]() { newTest(k); });
+    const auto wire = [this](const char *name, void (GradeBookWindow::*action)()) {
+        QAction *e = entry(QString::fromLatin1(name));
+        e->setEnabled(true);
+        connect(e, &QAction::triggered, this, action);
+    };
+    wire("ynneu", &GradeBookWindow::newGradeList);
+    wire("ynand", &GradeBookWindow::changeGradeList);
+    wire("ynlosch", &GradeBookWindow::deleteGradeList);
+    wire("yschlnot", &GradeBookWindow::showStudentGradesFromPopup);
+    connect(entry(QStringLiteral("ydein")), &QAction::triggered, this,
+            &GradeBookWindow::dynamicInputRequested);
+    updateGradeListEntries();
+}
+
+void GradeBookWindow::openGradeList(int row)
+{
+    const QListWidgetItem *item = m_lst->item(row);
+    if (!item)
+        return;
+    const QString name = item->text().right(fileNameLength).trimmed();
+    if (name.size() < 5)
+        return;
+    // The class is looked up before anything changes: a refused click leaves the open grade
+    // list, its file name and its class as they were.
+    const QString previousClass = m_state.activeClass;
+    m_state.activeClass = name.left(name.size() - 4).mid(1).toLower();
+    if (findClass(m_state) < 0) {
+        m_state.activeClass = previousClass;
+        m_state.dialogResult = 0;
+        m_state.prompter.refuse(QStringLiteral("Zugehörige Klasse nicht gefunden!"));
+        selectOpenGradeList();
+        return;
+    }
+    m_state.gradeListFile = name;
+    if (!loadClass(m_state) || !loadGradeList(m_state)) {
+        // A class or grade list read only in part is neither shown nor ever written back.
+        closeGradeList(m_state);
+        hideGradeColumns();
+        selectOpenGradeList();
+        updateGradeListEntries();
+        return;
+    }
+    showGradeList();
+    updateGradeListEntries();
+    if (m_state.gradeList.dynTest > 0 && m_state.settings.showDynInput)
+        emit dynamicInputRequested();
+}
+
+void GradeBookWindow::updateGradeListEntries()
+{
+    entry(QStringLiteral("ydein"))->setEnabled(m_state.gradeList.dynTest != 0);
+    entry(QStringLiteral("ykglist"))->setVisible(m_state.gradeList.groupMode != GroupMode::noGroups);
+}
+
+bool GradeBookWindow::gradeListSelected() const
+{
+    return !m_lst->selectedItems().isEmpty();
+}
+
+void GradeBookWindow::selectOpenGradeList()
+{
+    const QSignalBlocker blocker(m_lst);
+    m_lst->setCurrentRow(-1);
+    m_lst->clearSelection();
+    if (m_state.gradeListFile.isEmpty())
+        return;
+    for (int row = 0; row < m_lst->count(); ++row) {
+        if (m_lst->item(row)->text().right(fileNameLength).trimmed() == m_state.gradeListFile) {
+            m_lst->setCurrentRow(row);
+            return;
+        }
+    }
+}
+
+int GradeBookWindow::selectedStudent() const
+{
+    const QList<QListWidgetItem *> items = m_lst2->selectedItems();
+    return items.isEmpty() ? 0 : m_lst2->row(items.first()) + 1;
+}
+
+int GradeBookWindow::selectedTest(int group) const
+{
+    if (group < 1 || group > 3)
+        return 0;
+    const QListWidget *column = m_lst3[group - 1];
+    const QList<QListWidgetItem *> items = column->selectedItems();
+    return items.isEmpty() ? 0 : column->row(items.first()) + 1;
+}
+
+void GradeBookWindow::openStudentGrades()
+{
+    if (m_state.studentTransactionOpen) {
+        refuseDuringStudentTransaction(m_state);
+        return;
+    }
+    const int student = selectedStudent();
+    if (student == 0)
+        return;
+    m_state.roster.currentStudent = student;
+    emit singleGradesRequested();
+}
+
+void GradeBookWindow::showStudentGradesFromPopup()
+{
+    if (selectedStudent() == 0) {
+        m_state.prompter.beep();
+        m_state.prompter.message(QStringLiteral("Kein Schüler gewählt!"), Prompter::Icon::Warning);
+        return;
+    }
+    openStudentGrades();
+}
+
+void GradeBookWindow::openTest(int column)
+{
+    if (m_state.studentTransactionOpen) {
+        refuseDuringStudentTransaction(m_state);
+        return;
+    }
+    const int test = selectedTest(column + 1);
+    if (test > 0)
+        emit testRequested(column + 1, test);
+}
+
+void GradeBookWindow::newTest(int column)
+{
+    if (m_state.studentTransactionOpen) {
+        refuseDuringStudentTransaction(m_state);
+        return;
+    }
+    emit testRequested(column + 1, 0);
+}
+
+void GradeBookWindow::newGradeList()
+{
+    closeGradeList(m_state);
+    hideGradeColumns();
+    selectOpenGradeList();
+    updateGradeListEntries();
+    GradeListDialog dialog(m_state, this);
+    if (dialog.exec() == QDialog::Accepted)
+        rebuildGradeLists();
+}
+
+void GradeBookWindow::changeGradeList()
+{
+    if (!gradeListSelected() || m_state.gradeListFile.isEmpty()) {
+        m_state.prompter.refuse(QStringLiteral("Keine Notenliste aktiv."));
+        return;
+    }
+    m_state.dialogResult = 1;
+    GradeListDialog dialog(m_state, this);
+    const bool saved = dialog.exec() == QDialog::Accepted;
+    m_state.dialogResult = 0;
+    if (saved)
+        rebuildGradeLists();
+}
+
+void GradeBookWindow::deleteGradeList()
+{
+    if (!gradeListSelected() || m_state.gradeListFile.isEmpty())
+        return;
+    if (!deleteOpenGradeList(m_state))
+        return;
+    rebuildGradeLists();
+    m_state.views->clearStudentFields();
+    updateGradeListEntries();
+}
+
+void GradeBookWindow::rebuildGradeLists()
+{
+    resetGradeColumns();
+    showYearCaption();
+    listGradeListsOfYear();
 }
 
 void GradeBookWindow::showInfo()
@@ -331,6 +688,11 @@ void MainViews::resetGradeColumns()
     m_gradeBook.resetGradeColumns();
 }
 
+void MainViews::showGradeList()
+{
+    m_gradeBook.showGradeList();
+}
+
 void MainViews::refreshClassList()
 {
     m_studentWindow.refreshClassList();
@@ -339,6 +701,12 @@ void MainViews::refreshClassList()
 void MainViews::clearStudentFields()
 {
     m_studentWindow.clearStudentFields();
+}
+
+void MainViews::focusStudentCancel()
+{
+    if (auto *cancel = m_studentWindow.findChild<QPushButton *>(QStringLiteral("esc")))
+        cancel->setFocus();
 }
 
 void MainViews::selectActiveClass()

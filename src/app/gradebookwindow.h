@@ -3,6 +3,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 
 #include "app/views.h"
 
@@ -30,6 +31,16 @@ public:
     void showYearCaption();
     void listGradeListsOfYear();
     void resetGradeColumns();
+    // Computes the class averages of the open grade list and fills the student list and the
+    // grade columns from it.
+    void showGradeList();
+    // Opens the grade list of line `row` of the list of grade lists, as a click on it does.
+    void openGradeList(int row);
+
+    // The student selected in the student list (1..n), 0 when none is.
+    int selectedStudent() const;
+    // The test selected in the column of group `group` (1..testCount), 0 when none is.
+    int selectedTest(int group) const;
     // Start-up: hides "&Grundeinstellungen", "&Neues Schuljahr" and their separators.
     void hideSiblingManagedEntries();
 
@@ -38,17 +49,44 @@ public:
 
 signals:
     void quitRequested();
+    // The dialogs of the grade lists connect here. Each is raised only outside a student
+    // transaction. The single grades of student `roster.currentStudent` (set before):
+    void singleGradesRequested();
+    // Test `test` of group `group` (1..3), or a new test of that group when `test` is 0:
+    void testRequested(int group, int test);
+    // The input of the dynamic point list of the open grade list:
+    void dynamicInputRequested();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildControls();
     void buildMenus();
     QAction *addEntry(QMenu *menu, const QString &name, const QString &caption);
     void addSeparator(QMenu *menu, const QString &name);
+    void wireGradeLists();
+    void applyResizeRule();
+    void hideGradeColumns();
+    void hideColumns();
     void layoutGradeColumns();
+    bool listClickEvent(QEvent *event);
+    bool popupEvent(QEvent *event, QMenu *popup);
+    bool doubleClickEvent(QEvent *event, QListWidget *list, const std::function<void()> &action);
+    bool enterAsDoubleClick(QEvent *event, const std::function<void()> &action);
+    void openStudentGrades();
+    void showStudentGradesFromPopup();
+    void openTest(int column);
+    void newTest(int column);
+    void newGradeList();
+    void changeGradeList();
+    void deleteGradeList();
+    void rebuildGradeLists();
+    bool gradeListSelected() const;
+    void selectOpenGradeList();
+    void updateGradeListEntries();
+    void quitProgram();
     void showInfo();
     void showBasicSettings();
     void showStudentWindow();
@@ -60,7 +98,8 @@ private:
     std::array<QLabel *, 5> m_lbl = {};
     std::array<QPushButton *, 3> m_neuno = {};
     std::array<QListWidget *, 3> m_lst3 = {};
-    int m_groupColumns = 0;
+    bool m_mouseInList = false;      // a left button press on `lst` is being handled
+    bool m_skipNextClick = false;    // the click that ends a double click on `lst`
 };
 
 // Connects the rules' view requests to the two main windows.
@@ -72,8 +111,10 @@ public:
     void showYearCaption() override;
     void listGradeListsOfYear() override;
     void resetGradeColumns() override;
+    void showGradeList() override;
     void refreshClassList() override;
     void clearStudentFields() override;
+    void focusStudentCancel() override;
     void selectActiveClass() override;
     void showStudentWindow() override;
     void setShortListVisible(bool visible) override;

@@ -362,7 +362,8 @@ bool SingleGradesDialog::boxKey(int group, int box, QKeyEvent *key)
     // The box shows "no result" with a trailing blank; it counts as empty all the same.
     const QString present = edit->text() == QLatin1String("*.* ") ? QStringLiteral("*.*") : edit->text();
     const GradeKeyResult result = gradeKeystroke(present, typed);
-    edit->setText(result.text);
+    if (result.text != present)
+        edit->setText(result.text);
     if (result.beep)
         m_state.prompter.beep();
     if (result.goOn)

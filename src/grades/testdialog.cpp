@@ -307,7 +307,7 @@ void TestDialog::loadTest()
     showStudents();
     for (int box = 0; box < studentBoxCount; ++box)
         colourBox(box);
-    refreshAverage();
+    showAverage();
     m_state.gradesChanged = false;
     m_loading = false;
 }
@@ -640,6 +640,11 @@ void TestDialog::colourBox(int box)
 void TestDialog::refreshAverage()
 {
     computeTestAverage(m_state.gradeList, m_state.roster.count, m_group, m_test);
+    showAverage();
+}
+
+void TestDialog::showAverage()
+{
     const qint16 average = m_state.gradeList.cell(0, m_group, m_test).value;
     m_asn->setText(cutOneDecimalText(average));
     setColours(m_asn, Qt::black, testAverageColor(average));

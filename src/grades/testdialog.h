@@ -71,6 +71,7 @@ private:
     int boxOfRow(int row) const;
     void colourBox(int box);
     void refreshAverage();
+    void showAverage();
     bool markDrag(int box, QEvent *event);
     void dragMark(QLabel *label);
 

@@ -163,7 +163,7 @@ private slots:
         QCOMPARE(box(&dialog, 1, 2)->text(), QStringLiteral("3,00"));
         typeInto(&dialog, 3, 0, QStringLiteral("7"));
         QCOMPARE(f.prompter.beeps, 1);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QCOMPARE(box(&dialog, 3, 0)->text(), QStringLiteral("*.* "));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("44"));
         QCOMPARE(f.value(2, 3, 1), qint16(440)); // the only test of its column
         QCOMPARE(QApplication::focusWidget(), box(&dialog, 3, 0));

@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "app/views.h"
 #include "app/workingstate.h"
 #include "grades/gradetext.h"
 #include "grades/testdata.h"
@@ -309,6 +310,23 @@ private slots:
         QCOMPARE(list.cell(2, group, 5).value, qint16(0));
         QCOMPARE(list.cell(2, group, 5).text, QString());
         QCOMPARE(list.groups[3 - group].testCount, qint16(5));
+    }
+
+    void studentSelectionClearedUnlessSiblingKeepsStudents()
+    {
+        struct CountingViews : Views
+        {
+            void clearStudentSelection() override { ++cleared; }
+            int cleared = 0;
+        } views;
+        ScriptedPrompter prompter;
+        WorkingState state(prompter);
+        state.views = &views;
+        clearStudentSelection(state);
+        QCOMPARE(views.cleared, 1);
+        state.siblingPresent = true;
+        clearStudentSelection(state);
+        QCOMPARE(views.cleared, 1);
     }
 };
 

@@ -419,7 +419,7 @@ private slots:
         QCOMPARE(stored.cell(1, 1, 2).value, qint16(300));
     }
 
-    void newTestCancelled()
+    void cancelledNewTestLeavesStoredTestsAlone()
     {
         GradeFixture f;
         f.addTest(1, QStringLiteral("KA 1"), QStringLiteral("0"), {200});
@@ -438,6 +438,39 @@ private slots:
         QCOMPARE(f.value(1, 1, 2), qint16(-2)); // read again from the file
         QCOMPARE(f.state.dialogResult, qint16(0));
         QCOMPARE(f.prompter.shown.last().buttons, Prompter::Buttons::YesNo);
+    }
+
+    void referenceIsNotOpened()
+    {
+        GradeFixture f;
+        f.state.gradeList.groupCount = 2;
+        f.state.gradeList.groupMode = GroupMode::mainWithParts;
+        f.state.gradeList.groups[2].name = QStringLiteral("Mündlich");
+        f.addTest(1, QStringLiteral("Mündlich"), QStringLiteral("0"));
+        f.state.gradeList.groups[1].tests[1].weight = QStringLiteral("-2");
+        f.prompter.expect(Prompter::Answer::Ok, QStringLiteral("Diese Note ist der Schnitt der Gruppe Mündlich"));
+        openExistingTest(f.state, 1, 1, nullptr);
+        QCOMPARE(f.prompter.beeps, 1);
+        QCOMPARE(f.prompter.shown.last().icon, Prompter::Icon::Error);
+        QCOMPARE(f.state.currentTest, qint16(1));
+    }
+
+    void closeBoxKeepsChangesUnsaved()
+    {
+        GradeFixture f;
+        f.addTest(1, QStringLiteral("KA 1"), QStringLiteral("0"), {200});
+        f.write();
+        f.state.currentGroup = 1;
+        f.state.currentTest = 1;
+        TestDialog dialog(f.state, false);
+        showActive(&dialog);
+        typeInto(&dialog, 1, QStringLiteral("3"));
+        f.prompter.expect(Prompter::Answer::Yes, QStringLiteral("Wollen Sie ohne zu Speichern diesen Programmteil verlassen?"));
+        dialog.close();
+        QVERIFY(dialog.isHidden());
+        QCOMPARE(f.value(2, 1, 1), qint16(300));
+        QCOMPARE(f.stored().cell(2, 1, 1).value, qint16(-1));
+        QVERIFY(!dialog.reloaded());
     }
 
     void cancelAnsweredNoStays()

@@ -117,6 +117,9 @@ void GradeBookWindow::buildControls()
     // The file name at the end of a line stays out of sight; right clicks open popups only.
     m_lst->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_lst->setTextElideMode(Qt::ElideNone);
+    // Every line has the same height: the lists need not measure each line.
+    for (QListWidget *list : {m_lst, m_lst2, m_lst3[0], m_lst3[1], m_lst3[2]})
+        list->setUniformItemSizes(true);
     for (QListWidget *list : {m_lst, m_lst2}) {
         list->setContextMenuPolicy(Qt::PreventContextMenu);
         list->viewport()->setContextMenuPolicy(Qt::PreventContextMenu);

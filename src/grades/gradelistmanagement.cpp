@@ -221,6 +221,8 @@ GradeListConfirmation confirmGradeListForm(WorkingState &state, const GradeListF
             return {Result::closed, {}};
         }
         fileName = *free;
+        // A new list starts without results, whatever was open when the dialog was opened.
+        clearGradeList(list);
         clearGroups(list);
         list.groupMode = static_cast<GroupMode>(form.groupMode);
         list.groupCount = 1;

@@ -17,7 +17,7 @@
 #include "app/basicsettingsdialog.h"
 #include "app/filecatalog.h"
 #include "app/settings.h"
-#include "app/studenttransaction.h"
+#include "app/guards.h"
 #include "app/workingstate.h"
 #include "classes/classfile.h"
 #include "classes/studentwindow.h"
@@ -710,12 +710,6 @@ void MainViews::refreshClassList()
 void MainViews::clearStudentFields()
 {
     m_studentWindow.clearStudentFields();
-}
-
-void MainViews::focusStudentCancel()
-{
-    if (auto *cancel = m_studentWindow.findChild<QPushButton *>(QStringLiteral("esc")))
-        cancel->setFocus();
 }
 
 void MainViews::selectActiveClass()

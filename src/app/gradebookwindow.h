@@ -114,7 +114,6 @@ public:
     void showGradeList() override;
     void refreshClassList() override;
     void clearStudentFields() override;
-    void focusStudentCancel() override;
     void selectActiveClass() override;
     void focusStudentTransaction() override;
     void showStudentWindow() override;

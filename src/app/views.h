@@ -15,8 +15,6 @@ public:
     virtual void resetGradeColumns() {}
     // The student window: the class list and the student list built anew.
     virtual void refreshClassList() {}
-    // The student window: the focus on its button "Abbrechen" of an open student transaction.
-    virtual void focusStudentCancel() {}
     // The student window: `activeClass` marked in the class list (after a class was loaded).
     virtual void selectActiveClass() {}
     // The student window: student list and data fields emptied.

@@ -12,7 +12,7 @@
 #include "scriptedprompter.h"
 
 // Views that count what the rules ask of the student window and of the process.
-class RecordingViews : public Views
+class GradeBookViews : public Views
 {
 public:
     void quitProgram() override { ++quits; }
@@ -26,7 +26,7 @@ struct GradeBook
 {
     ProgramFolder folder;
     ScriptedPrompter prompter;
-    RecordingViews views;
+    GradeBookViews views;
     WorkingState state{prompter};
     std::unique_ptr<GradeBookWindow> window;
 

@@ -225,7 +225,8 @@ bool QtFileIo::makeFolder(const QString &path, QString &error)
         return false;
     }
     if (QFileInfo(path).isDir() || QDir().mkdir(path)) {
-        syncFolder(QFileInfo(QDir::cleanPath(path)).absolutePath());
+        QString ignored;
+        syncFolder(QFileInfo(QDir::cleanPath(path)).absolutePath(), ignored);
         return true;
     }
     error = QStringLiteral("Ordner kann nicht angelegt werden: ") + QDir::toNativeSeparators(path);

@@ -113,7 +113,7 @@ int runPrint(const QStringList &arguments)
     state->printer = &printer;
     printOut->print(*state);
     const bool written = printer.finishCollection();
-    if (prompter.anyShown() || !written) {
+    if (prompter.messages() > 0 || !written) {
         if (!written)
             printError(QStringLiteral("Es wurde nichts gedruckt."));
         return exitProblem;

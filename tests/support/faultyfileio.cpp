@@ -138,7 +138,7 @@ void FaultyFileIo::addVolume(const QString &root, const QString &name, bool avai
         m_unavailableRoots << root;
 }
 
-QList<FileIo::Volume> FaultyFileIo::volumes()
+QList<Volume> FaultyFileIo::volumes()
 {
     return QtFileIo::volumes() + m_extraVolumes;
 }

@@ -224,12 +224,13 @@ bool QtFileIo::makeFolder(const QString &path, QString &error)
         error = Paths::unavailableText(path);
         return false;
     }
-    if (QFileInfo(path).isDir() || QDir().mkdir(path)) {
-        QString ignored;
-        syncFolder(QFileInfo(QDir::cleanPath(path)).absolutePath(), ignored);
+    QString system;
+    if ((QFileInfo(path).isDir() || QDir().mkdir(path))
+        && syncFolder(QFileInfo(QDir::cleanPath(path)).absolutePath(), system))
         return true;
-    }
     error = QStringLiteral("Ordner kann nicht angelegt werden: ") + QDir::toNativeSeparators(path);
+    if (!system.isEmpty())
+        error += QStringLiteral("\n(") + system + QLatin1Char(')');
     return false;
 }
 

@@ -34,6 +34,7 @@
 #include "print/gradelistprints.h"
 #include "print/overalllist.h"
 #include "print/printerchoicedialog.h"
+#include "safety/backupdialog.h"
 
 namespace {
 
@@ -217,7 +218,8 @@ void GradeBookWindow::buildMenus()
                                QStringLiteral("nsch"), QStringLiteral("endnote1"),
                                QStringLiteral("endnote2"), QStringLiteral("yndrw"),
                                QStringLiteral("yspie"), QStringLiteral("ydschn"),
-                               QStringLiteral("yglist"), QStringLiteral("ykglist")};
+                               QStringLiteral("yglist"), QStringLiteral("ykglist"),
+                               QStringLiteral("ysich"), QStringLiteral("yruck")};
     for (QAction *action : findChildren<QAction *>()) {
         if (!action->isSeparator() && !action->menu() && !action->objectName().isEmpty()
             && !wired.contains(action->objectName()) && action->objectName() != QLatin1String("ydein"))
@@ -231,6 +233,10 @@ void GradeBookWindow::buildMenus()
     for (const char *name : {"endnote1", "endnote2"})
         connect(entry(QString::fromLatin1(name)), &QAction::triggered, this,
                 [this]() { requireOpenGradeList(m_state, this); });
+    connect(entry(QStringLiteral("ysich")), &QAction::triggered, this,
+            [this] { startBackup(m_state, this); });
+    connect(entry(QStringLiteral("yruck")), &QAction::triggered, this,
+            [this] { startRestore(m_state, this); });
     connect(students, &QAction::triggered, this, &GradeBookWindow::showStudentWindow);
     connect(entry(QStringLiteral("yndrw")), &QAction::triggered, this, [this] {
         PrinterChoiceDialog dialog(*m_state.printer, this);

@@ -72,6 +72,15 @@ private:
 
 } // namespace
 
+bool FileIo::copy(const QString &from, const QString &to, QString &error)
+{
+    QByteArray bytes;
+    if (!readAll(from, bytes, error))
+        return false;
+    const std::unique_ptr<Replacement> replacement = beginReplace(to, error);
+    return replacement && replacement->write(bytes, error) && replacement->commit(error);
+}
+
 FileIo &FileIo::standard()
 {
     static QtFileIo io;
@@ -134,4 +143,56 @@ QStringList QtFileIo::list(const QString &folder, const QStringList &patterns)
     dir.setFilter(QDir::Files | QDir::Hidden | QDir::System);
     dir.setSorting(QDir::Name | QDir::IgnoreCase);
     return dir.entryList();
+}
+
+bool QtFileIo::openFolder(const QString &folder, QString &error)
+{
+    if (!Drives::isAvailable(folder)) {
+        error = Paths::unavailableText(folder);
+        return false;
+    }
+    const QFileInfo info(folder);
+    if (!info.isDir()) {
+        error = QStringLiteral("Pfad nicht gefunden: ") + QDir::toNativeSeparators(folder);
+        return false;
+    }
+    if (!info.isReadable()) {
+        error = QStringLiteral("Zugriff verweigert: ") + QDir::toNativeSeparators(folder);
+        return false;
+    }
+    return true;
+}
+
+QStringList QtFileIo::subfolders(const QString &folder)
+{
+    if (!Paths::isUsable(folder))
+        return {};
+    QDir dir(folder);
+    dir.setFilter(QDir::Dirs | QDir::NoDotAndDotDot);
+    dir.setSorting(QDir::Name | QDir::IgnoreCase);
+    return dir.entryList();
+}
+
+bool QtFileIo::makeFolder(const QString &path, QString &error)
+{
+    if (!Paths::isUsable(path)) {
+        error = Paths::unavailableText(path);
+        return false;
+    }
+    if (QFileInfo(path).isDir() || QDir().mkdir(path)) {
+        syncFolder(QFileInfo(QDir::cleanPath(path)).absolutePath());
+        return true;
+    }
+    error = QStringLiteral("Ordner kann nicht angelegt werden: ") + QDir::toNativeSeparators(path);
+    return false;
+}
+
+QList<Volume> QtFileIo::volumes()
+{
+    return Drives::mountedVolumes();
+}
+
+bool QtFileIo::isDriveAvailable(const QString &path)
+{
+    return Drives::isAvailable(path);
 }

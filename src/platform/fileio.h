@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+
+#include "platform/drives.h"
 
 // The file steps of the program. Every data file is read and replaced through one FileIo, so a
 // test can put a faulty one in its place. A failed step returns false and leaves the system's
@@ -36,6 +39,24 @@ public:
     // case, sorted by name.
     virtual QStringList list(const QString &folder, const QStringList &patterns) = 0;
 
+    // Makes sure `folder` can be listed: its drive is there and it is a readable folder.
+    virtual bool openFolder(const QString &folder, QString &error) = 0;
+    // The names of the folders inside `folder`, hidden ones left out, sorted without regard to
+    // case; empty when it cannot be read.
+    virtual QStringList subfolders(const QString &folder) = 0;
+    // Creates the folder `path` (its parent must exist).
+    virtual bool makeFolder(const QString &path, QString &error) = 0;
+
+    // The drives or mounted volumes of the machine.
+    virtual QList<Volume> volumes() = 0;
+    // True when the drive that holds `path` is there and can be read.
+    virtual bool isDriveAvailable(const QString &path) = 0;
+
+    // Copies the file `from` to `to` in the steps above: the whole file is read, written to a
+    // temporary file beside `to` and renamed over it when complete, so a copy that fails
+    // half-way leaves the previous `to` intact.
+    bool copy(const QString &from, const QString &to, QString &error);
+
     // The file layer of the running program.
     static FileIo &standard();
 };
@@ -51,4 +72,9 @@ public:
     bool exists(const QString &path) override;
     void remove(const QString &path) override;
     QStringList list(const QString &folder, const QStringList &patterns) override;
+    bool openFolder(const QString &folder, QString &error) override;
+    QStringList subfolders(const QString &folder) override;
+    bool makeFolder(const QString &path, QString &error) override;
+    QList<Volume> volumes() override;
+    bool isDriveAvailable(const QString &path) override;
 };

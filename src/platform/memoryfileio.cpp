@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include "platform/paths.h"
+
 namespace {
 
 class MemoryReplacement : public FileIo::Replacement
@@ -78,4 +80,57 @@ QStringList MemoryFileIo::list(const QString &folder, const QStringList &pattern
     }
     names.sort(Qt::CaseInsensitive);
     return names;
+}
+
+bool MemoryFileIo::openFolder(const QString &folder, QString &error)
+{
+    const QString prefix = Paths::withSeparator(folder);
+    if (m_folders.contains(prefix))
+        return true;
+    for (auto it = m_files.cbegin(); it != m_files.cend(); ++it) {
+        if (it.key().startsWith(prefix))
+            return true;
+    }
+    error = QStringLiteral("Pfad nicht gefunden: ") + folder;
+    return false;
+}
+
+QStringList MemoryFileIo::subfolders(const QString &folder)
+{
+    const QString prefix = Paths::withSeparator(folder);
+    QStringList names;
+    auto take = [&](const QString &path) {
+        if (!path.startsWith(prefix))
+            return;
+        const QString rest = path.mid(prefix.size());
+        const qsizetype slash = rest.indexOf(QLatin1Char('/'));
+        if (slash > 0 && !names.contains(rest.left(slash)))
+            names << rest.left(slash);
+    };
+    for (auto it = m_files.cbegin(); it != m_files.cend(); ++it)
+        take(it.key());
+    for (const QString &made : std::as_const(m_folders))
+        take(made);
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+bool MemoryFileIo::makeFolder(const QString &path, QString &error)
+{
+    if (!Paths::isUsable(path)) {
+        error = Paths::unavailableText(path);
+        return false;
+    }
+    m_folders.insert(Paths::withSeparator(path));
+    return true;
+}
+
+QList<Volume> MemoryFileIo::volumes()
+{
+    return {{QStringLiteral("/"), QString()}};
+}
+
+bool MemoryFileIo::isDriveAvailable(const QString &path)
+{
+    return !path.isEmpty() && Paths::isUsable(path);
 }

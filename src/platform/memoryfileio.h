@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 
 #include "platform/fileio.h"
 
@@ -17,7 +18,15 @@ public:
     bool exists(const QString &path) override;
     void remove(const QString &path) override;
     QStringList list(const QString &folder, const QStringList &patterns) override;
+    // A folder exists when it was made or holds a file.
+    bool openFolder(const QString &folder, QString &error) override;
+    QStringList subfolders(const QString &folder) override;
+    bool makeFolder(const QString &path, QString &error) override;
+    // One volume, "/".
+    QList<Volume> volumes() override;
+    bool isDriveAvailable(const QString &path) override;
 
 private:
     QHash<QString, QByteArray> m_files;
+    QSet<QString> m_folders;
 };

@@ -30,6 +30,19 @@ QString withSeparator(const QString &folder)
     return folder + QLatin1Char('/');
 }
 
+QString asFolder(const QString &path)
+{
+    if (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\')))
+        return path;
+    if (hasDriveLetter(path) || path.contains(QLatin1Char('\\')))
+        return path + QLatin1Char('\\');
+#ifdef Q_OS_WIN
+    return path + QLatin1Char('\\');
+#else
+    return path + QLatin1Char('/');
+#endif
+}
+
 QString unavailableText(const QString &path)
 {
     return QStringLiteral("Laufwerk oder Ordner nicht verfügbar: ") + path;

@@ -14,6 +14,10 @@ bool isUsable(const QString &path);
 QString join(const QString &folder, const QString &name);
 // `folder` with a separator appended unless it ends with "\" or "/".
 QString withSeparator(const QString &folder);
+// A chosen folder as the program stores it, ending with a separator: a path written with
+// backslashes or on a drive letter gets a backslash, any other the system's separator; a path
+// that already ends with a backslash or a slash stays as it is.
+QString asFolder(const QString &path);
 // The text shown when a drive or folder is not available.
 QString unavailableText(const QString &path);
 

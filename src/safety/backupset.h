@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+struct WorkingState;
+
+// Backup copies from the program folder to the transfer path, restore the other way.
+enum class BackupDirection { Backup, Restore };
+
+// The groups of the backup set, always handled in this order.
+enum class BackupGroup { Settings, Classes, Grades, SyllabusPlans };
+constexpr std::size_t backupGroupCount = 4;
+
+// Which groups are chosen; the dialog's defaults are the class files and the grade lists.
+using BackupChoice = std::array<bool, backupGroupCount>;
+constexpr BackupChoice defaultBackupChoice = {false, true, true, false};
+
+// The name of a group's phase, shown while its files are copied.
+QString backupPhaseName(BackupGroup group);
+
+// What the copying asks of its dialog.
+class BackupView
+{
+public:
+    virtual ~BackupView() = default;
+    // Shows the phase of the copy and repaints at once.
+    virtual void showPhase(const QString &phase) = 0;
+    // Closes the dialog.
+    virtual void closeDialog() = 0;
+};
+
+// What a run copied, and every file it could not copy.
+struct BackupReport
+{
+    int copied = 0;
+    QStringList failed;
+    bool aborted = false;
+};
+
+// The folder inside the program folder where a restore keeps the files it replaces, named for
+// the moment the restore began.
+QString keptFilesFolderName(const QDateTime &when);
+
+// The work of "&Beginnen": copies the chosen groups in their order between the program folder
+// and the transfer path, each file under its own name. A restore of the settings loads them at
+// once, so the school year they carry chooses the files of the following groups, and keeps
+// every file of the program folder it replaces in the folder of `keptFilesFolderName`. Failures
+// of listing a folder, of the settings file and of syllabus plans ask "Dateifehler" (Abort,
+// Retry, Ignore); a class file or grade list that cannot be copied is skipped. Files that could
+// not be copied are named in one message at the end. Closes the dialog; after a restore or an
+// abort the views are rebuilt for the school year.
+BackupReport copyBackupSet(WorkingState &state, BackupDirection direction,
+                           const BackupChoice &choice, BackupView &view,
+                           const QDateTime &now = QDateTime::currentDateTime());

@@ -1,0 +1,413 @@
+#include <QDir>
+#include <QMap>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/settings.h"
+#include "app/workingstate.h"
+#include "faultyfileio.h"
+#include "recordingviews.h"
+#include "safety/backupset.h"
+#include "scriptedprompter.h"
+#include "testfiles.h"
+
+namespace {
+
+// The dialog side of a copy: the phases shown and whether it was closed.
+struct RecordingBackupView : BackupView
+{
+    void showPhase(const QString &phase) override { phases << phase; }
+    void closeDialog() override { ++closed; }
+    QStringList phases;
+    int closed = 0;
+};
+
+const QStringList kYearFiles = {QStringLiteral("10b24.quk"), QStringLiteral("5a24.quk"),
+                                QStringLiteral("d10b.n24"), QStringLiteral("m5a.n24")};
+const QStringList kOtherFiles = {QStringLiteral("5a23.quk"), QStringLiteral("m5a.n23"),
+                                 QStringLiteral("deu.qup"), QStringLiteral("plan.qup"),
+                                 QStringLiteral("notizen.txt")};
+
+// Every file gets content that names it and the side it comes from, with bytes of every value.
+QByteArray content(const QString &name, const QString &side)
+{
+    QByteArray bytes = (name + QLatin1Char(' ') + side + QStringLiteral("\r\n")).toLatin1();
+    for (int b = 0; b < 256; ++b)
+        bytes.append(char(b));
+    return bytes;
+}
+
+void fill(const QString &folder, const QStringList &names, const QString &side)
+{
+    for (const QString &name : names)
+        TestFiles::writeBytes(QDir(folder).filePath(name), content(name, side));
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+}
+
+QStringList sorted(QStringList names)
+{
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+// A program folder of school year 24 with its settings, and an empty transfer folder.
+struct Fixture
+{
+    explicit Fixture(FileIo &files = FileIo::standard()) : state(prompter, files)
+    {
+        state.views = &views;
+        state.programFolder = program.path() + QLatin1Char('/');
+        state.transferPath = transfer.path() + QLatin1Char('/');
+        state.settings.schoolYear = QStringLiteral("24");
+        state.settings.standardTransferPath = QStringLiteral("x:\\");
+        saveSettings(state);
+        fill(program.path(), kYearFiles + kOtherFiles, QStringLiteral("hier"));
+    }
+
+    QString programFile(const QString &name) const { return program.filePath(name); }
+    QString transferFile(const QString &name) const { return transfer.filePath(name); }
+
+    BackupReport copy(BackupDirection direction, const BackupChoice &choice,
+                      const QDateTime &now = QDateTime({2024, 5, 6}, {7, 8}))
+    {
+        return copyBackupSet(state, direction, choice, view, now);
+    }
+
+    QTemporaryDir program;
+    QTemporaryDir transfer;
+    ScriptedPrompter prompter;
+    RecordingViews views;
+    RecordingBackupView view;
+    WorkingState state;
+};
+
+const QStringList kRebuild = {QStringLiteral("showYearCaption"), QStringLiteral("clearStudentFields"),
+                              QStringLiteral("refreshClassList"), QStringLiteral("resetGradeColumns"),
+                              QStringLiteral("listGradeListsOfYear")};
+
+} // namespace
+
+class TestBackupSet : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void copiesTheChosenGroupsOfTheYear_data()
+    {
+        QTest::addColumn<bool>("restore");
+        QTest::addColumn<BackupChoice>("choice");
+        QTest::addColumn<QStringList>("copied");
+        QTest::addColumn<QStringList>("phases");
+
+        const QStringList all = kYearFiles + QStringList{QStringLiteral("initn2.quc"),
+                                                         QStringLiteral("deu.qup"),
+                                                         QStringLiteral("plan.qup")};
+        const QStringList allPhases = {QStringLiteral("Grundeinstellung"), QStringLiteral("Schülerdaten"),
+                                       QStringLiteral("Notendaten"), QStringLiteral("Stoffpläne")};
+        for (const bool restore : {false, true}) {
+            const char *way = restore ? "restore" : "backup";
+            QTest::addRow("%s defaults", way)
+                << restore << defaultBackupChoice << kYearFiles << allPhases.mid(1, 2);
+            QTest::addRow("%s all", way) << restore << BackupChoice{true, true, true, true} << all
+                                         << allPhases;
+            QTest::addRow("%s none", way)
+                << restore << BackupChoice{false, false, false, false} << QStringList() << QStringList();
+            QTest::addRow("%s classes", way)
+                << restore << BackupChoice{false, true, false, false}
+                << QStringList{QStringLiteral("10b24.quk"), QStringLiteral("5a24.quk")}
+                << allPhases.mid(1, 1);
+            QTest::addRow("%s plans", way)
+                << restore << BackupChoice{false, false, false, true}
+                << QStringList{QStringLiteral("deu.qup"), QStringLiteral("plan.qup")}
+                << allPhases.mid(3, 1);
+        }
+    }
+
+    // Other years' files are neither backed up nor restored; files at the destination that are
+    // not part of the set stay; those that are get overwritten without asking.
+    void copiesTheChosenGroupsOfTheYear()
+    {
+        QFETCH(bool, restore);
+        QFETCH(BackupChoice, choice);
+        QFETCH(QStringList, copied);
+        QFETCH(QStringList, phases);
+
+        Fixture f;
+        QString from = f.program.path();
+        QString to = f.transfer.path();
+        if (restore) {
+            // The transfer folder holds a program folder of other content.
+            TestFiles::copyFolder(f.program.path(), f.transfer.path());
+            fill(f.transfer.path(), kYearFiles + kOtherFiles, QStringLiteral("dort"));
+            std::swap(from, to);
+        }
+        TestFiles::writeBytes(QDir(to).filePath(QStringLiteral("m5a.n24")), "alt");
+        TestFiles::writeBytes(QDir(to).filePath(QStringLiteral("fremd.txt")), "bleibt");
+        QMap<QString, QByteArray> expected;
+        for (const QString &name : filesIn(to))
+            expected[name] = TestFiles::readBytes(QDir(to).filePath(name));
+        for (const QString &name : copied)
+            expected[name] = TestFiles::readBytes(QDir(from).filePath(name));
+
+        const BackupReport report = f.copy(restore ? BackupDirection::Restore : BackupDirection::Backup,
+                                           choice);
+
+        QCOMPARE(report.copied, copied.size());
+        QVERIFY(report.failed.isEmpty());
+        QVERIFY(!report.aborted);
+        QCOMPARE(filesIn(to), sorted(expected.keys()));
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            QVERIFY2(TestFiles::readBytes(QDir(to).filePath(it.key())) == it.value(), qPrintable(it.key()));
+        QCOMPARE(f.view.phases, phases);
+        QCOMPARE(f.view.closed, 1);
+        QVERIFY(f.prompter.shown.isEmpty());
+        QCOMPARE(f.state.dialogResult, qint16(0));
+        QCOMPARE(f.views.calls, restore ? kRebuild : QStringList());
+    }
+
+    // The school year of restored settings chooses the class files and grade lists that follow;
+    // the transfer path of this run stays.
+    void restoredSettingsChooseTheYear()
+    {
+        Fixture f;
+        WorkingState other(f.prompter);
+        other.programFolder = f.state.transferPath;
+        other.settings.schoolYear = QStringLiteral("25");
+        other.settings.standardTransferPath = QStringLiteral("y:\\");
+        saveSettings(other);
+        const QStringList year25 = {QStringLiteral("5a25.quk"), QStringLiteral("m5a.n25")};
+        fill(f.transfer.path(), year25 + kYearFiles, QStringLiteral("dort"));
+        const QString transferPath = f.state.transferPath;
+
+        const BackupReport report = f.copy(BackupDirection::Restore, {true, true, true, false});
+
+        QCOMPARE(report.copied, 3);
+        QCOMPARE(f.state.settings.schoolYear, QStringLiteral("25"));
+        QCOMPARE(f.state.settings.standardTransferPath, QStringLiteral("y:\\"));
+        QCOMPARE(f.state.transferPath, transferPath);
+        for (const QString &name : year25)
+            QCOMPARE(TestFiles::readBytes(f.programFile(name)), content(name, QStringLiteral("dort")));
+        for (const QString &name : kYearFiles)
+            QCOMPARE(TestFiles::readBytes(f.programFile(name)), content(name, QStringLiteral("hier")));
+        QCOMPARE(f.state.catalog.gradeListFiles, QStringList{QStringLiteral("m5a.n25")});
+        QCOMPARE(f.state.classList, QStringList{QStringLiteral("5a")});
+        QCOMPARE(f.views.calls, kRebuild);
+    }
+
+    void missingDriveAsksDateifehler_data()
+    {
+        QTest::addColumn<bool>("restore");
+        QTest::addColumn<QList<Prompter::Answer>>("answers");
+        QTest::addColumn<bool>("aborted");
+        using A = Prompter::Answer;
+        for (const bool restore : {false, true}) {
+            const char *way = restore ? "restore" : "backup";
+            QTest::addRow("%s abort", way) << restore << QList<A>{A::Abort} << true;
+            QTest::addRow("%s retry, abort", way) << restore << QList<A>{A::Retry, A::Retry, A::Abort} << true;
+            QTest::addRow("%s ignore each group", way) << restore << QList<A>{A::Ignore, A::Ignore} << false;
+        }
+    }
+
+    // A transfer path on a drive that is not there: the listing of each group asks, Abort
+    // closes the dialog at once and the views are rebuilt in both directions. Nothing creates a
+    // folder for the missing drive.
+    void missingDriveAsksDateifehler()
+    {
+        QFETCH(bool, restore);
+        QFETCH(QList<Prompter::Answer>, answers);
+        QFETCH(bool, aborted);
+
+        Fixture f;
+        f.state.transferPath = QStringLiteral("a:/");
+        for (const Prompter::Answer answer : answers)
+            f.prompter.expect(answer, QStringLiteral("Kontrollieren Sie das Laufwerk und die Pfadangabe!"));
+        const QDir current;
+        const QStringList before = filesIn(f.program.path());
+
+        const BackupReport report = f.copy(restore ? BackupDirection::Restore : BackupDirection::Backup,
+                                           defaultBackupChoice);
+
+        QVERIFY(f.prompter.done());
+        QCOMPARE(report.aborted, aborted);
+        QCOMPARE(report.copied, 0);
+        QCOMPARE(f.view.closed, 1);
+        QCOMPARE(f.view.phases.size(), aborted ? 1 : 2);
+        QCOMPARE(f.prompter.beeps, answers.size());
+        for (const ScriptedPrompter::Shown &shown : f.prompter.shown) {
+            QCOMPARE(shown.title, QStringLiteral("Dateifehler"));
+            QCOMPARE(shown.icon, Prompter::Icon::Warning);
+            QCOMPARE(shown.buttons, Prompter::Buttons::AbortRetryIgnore);
+            QCOMPARE(shown.text.endsWith(QStringLiteral(
+                         "\nEventuell enthält der Datenträger eine benötigte Datei nicht.")),
+                     restore);
+        }
+        QCOMPARE(f.views.calls, restore || aborted ? kRebuild : QStringList());
+        QCOMPARE(f.state.dialogResult, qint16(0));
+        QCOMPARE(filesIn(f.program.path()), before);
+        QVERIFY(!QFileInfo::exists(QStringLiteral("a:")));
+        QVERIFY(!QFileInfo::exists(f.programFile(QStringLiteral("a:"))));
+    }
+
+    // A class file or grade list that cannot be copied is skipped without a question, a settings
+    // file or syllabus plan asks; everything not copied is named at the end.
+    void failedCopiesAreReported()
+    {
+        FaultyFileIo files;
+        files.failAt(FaultyFileIo::Step::Read, QStringLiteral("5a24.quk"));
+        files.failAt(FaultyFileIo::Step::Commit, QStringLiteral("m5a.n24"));
+        files.failAt(FaultyFileIo::Step::Write, QStringLiteral("plan.qup"));
+        Fixture f(files);
+        f.prompter.expect(Prompter::Answer::Ignore, QStringLiteral("plan.qup"));
+        f.prompter.expect(Prompter::Answer::Ok, QStringLiteral("4 Dateien wurden kopiert.\n"
+                                                               "3 Dateien konnten nicht kopiert werden:\n"
+                                                               "5a24.quk, m5a.n24, plan.qup"));
+
+        const BackupReport report = f.copy(BackupDirection::Backup, {true, true, true, true});
+
+        QVERIFY(f.prompter.done());
+        QCOMPARE(report.failed, (QStringList{QStringLiteral("5a24.quk"), QStringLiteral("m5a.n24"),
+                                            QStringLiteral("plan.qup")}));
+        QCOMPARE(f.prompter.shown[0].title, QStringLiteral("Dateifehler"));
+        QCOMPARE(f.prompter.shown[1].title, QStringLiteral("Sichern von Daten"));
+        QCOMPARE(f.prompter.shown[1].icon, Prompter::Icon::Warning);
+        QCOMPARE(filesIn(f.transfer.path()),
+                 (QStringList{QStringLiteral("10b24.quk"), QStringLiteral("d10b.n24"),
+                              QStringLiteral("deu.qup"), QStringLiteral("initn2.quc")}));
+    }
+
+    // A backup set without settings file: the restore asks, Ignore goes on with the class files
+    // under the settings as they were, and the settings file is named at the end.
+    void missingSettingsFileCanBeIgnored()
+    {
+        Fixture f;
+        fill(f.transfer.path(), kYearFiles, QStringLiteral("dort"));
+        f.prompter.expect(Prompter::Answer::Ignore,
+                          QStringLiteral("Eventuell enthält der Datenträger eine benötigte Datei nicht."));
+        f.prompter.expect(Prompter::Answer::Ok, QStringLiteral("2 Dateien wurden kopiert.\n"
+                                                               "1 Datei konnte nicht kopiert werden:\n"
+                                                               "initn2.quc"));
+        const BackupReport report = f.copy(BackupDirection::Restore, {true, true, false, false});
+        QVERIFY(f.prompter.done());
+        QVERIFY(!report.aborted);
+        QCOMPARE(f.state.settings.schoolYear, QStringLiteral("24"));
+        QCOMPARE(TestFiles::readBytes(f.programFile(QStringLiteral("5a24.quk"))),
+                 content(QStringLiteral("5a24.quk"), QStringLiteral("dort")));
+    }
+
+    void halfWayFailureKeepsThePreviousFile_data()
+    {
+        QTest::addColumn<FaultyFileIo::Step>("step");
+        QTest::newRow("create") << FaultyFileIo::Step::Create;
+        QTest::newRow("write") << FaultyFileIo::Step::Write;
+        QTest::newRow("commit") << FaultyFileIo::Step::Commit;
+    }
+
+    // In both directions: the destination keeps its previous file whole and no temporary file
+    // is left beside it.
+    void halfWayFailureKeepsThePreviousFile()
+    {
+        QFETCH(FaultyFileIo::Step, step);
+        for (const bool restore : {false, true}) {
+            FaultyFileIo files;
+            Fixture f(files);
+            const QString name = QStringLiteral("m5a.n24");
+            QString to = f.transfer.path();
+            if (restore) {
+                fill(f.transfer.path(), kYearFiles, QStringLiteral("dort"));
+                to = f.program.path();
+            } else {
+                TestFiles::writeBytes(f.transferFile(name), "alt");
+            }
+            const QByteArray previous = TestFiles::readBytes(QDir(to).filePath(name));
+            const QStringList before = filesIn(to);
+            files.failAt(step, QDir(to).filePath(name));
+            f.prompter.expect(Prompter::Answer::Ok, QStringLiteral("1 Datei konnte nicht kopiert werden:\nm5a.n24"));
+
+            const BackupReport report =
+                f.copy(restore ? BackupDirection::Restore : BackupDirection::Backup, defaultBackupChoice);
+
+            QCOMPARE(report.failed, QStringList{name});
+            QCOMPARE(report.copied, 3);
+            QCOMPARE(TestFiles::readBytes(QDir(to).filePath(name)), previous);
+            QCOMPARE(filesIn(to), sorted(before + (restore ? QStringList() : QStringList{
+                                                       QStringLiteral("10b24.quk"), QStringLiteral("5a24.quk"),
+                                                       QStringLiteral("d10b.n24")})));
+        }
+    }
+
+    // Before a restore replaces a file of the program folder, the file is kept in a dated folder;
+    // a second restore in the same minute keeps the first state. A file new to the program
+    // folder has nothing to keep.
+    void restoreKeepsTheReplacedFiles()
+    {
+        Fixture f;
+        fill(f.transfer.path(), kYearFiles + QStringList{QStringLiteral("7c24.quk")}, QStringLiteral("dort"));
+        const QString kept = f.programFile(QStringLiteral("Vor dem Rücklesen 2024-05-06 07-08"));
+
+        f.copy(BackupDirection::Restore, defaultBackupChoice);
+        QCOMPARE(filesIn(kept), kYearFiles);
+        fill(f.transfer.path(), kYearFiles, QStringLiteral("noch einmal"));
+        f.copy(BackupDirection::Restore, defaultBackupChoice);
+
+        QCOMPARE(filesIn(kept), sorted(kYearFiles + QStringList{QStringLiteral("7c24.quk")}));
+        QCOMPARE(TestFiles::readBytes(QDir(kept).filePath(QStringLiteral("7c24.quk"))),
+                 content(QStringLiteral("7c24.quk"), QStringLiteral("dort")));
+        for (const QString &name : kYearFiles) {
+            QCOMPARE(TestFiles::readBytes(QDir(kept).filePath(name)), content(name, QStringLiteral("hier")));
+            QCOMPARE(TestFiles::readBytes(f.programFile(name)), content(name, QStringLiteral("noch einmal")));
+        }
+        QVERIFY(f.prompter.shown.isEmpty());
+    }
+
+    // A file that cannot be kept is not replaced.
+    void fileThatCannotBeKeptStays()
+    {
+        FaultyFileIo files;
+        files.failAt(FaultyFileIo::Step::MakeFolder, QStringLiteral("Vor dem Rücklesen"));
+        Fixture f(files);
+        fill(f.transfer.path(), {QStringLiteral("5a24.quk"), QStringLiteral("7c24.quk")}, QStringLiteral("dort"));
+        f.prompter.expect(Prompter::Answer::Ok, QStringLiteral("1 Datei wurde kopiert.\n1 Datei konnte nicht kopiert werden:\n5a24.quk"));
+
+        f.copy(BackupDirection::Restore, {false, true, false, false});
+
+        QVERIFY(f.prompter.done());
+        QCOMPARE(TestFiles::readBytes(f.programFile(QStringLiteral("5a24.quk"))),
+                 content(QStringLiteral("5a24.quk"), QStringLiteral("hier")));
+        QCOMPARE(TestFiles::readBytes(f.programFile(QStringLiteral("7c24.quk"))),
+                 content(QStringLiteral("7c24.quk"), QStringLiteral("dort")));
+    }
+
+    // A backup to a folder restored into a fresh program folder gives the same bytes.
+    void backupAndRestoreGiveIdenticalFiles()
+    {
+        Fixture f;
+        f.copy(BackupDirection::Backup, {true, true, true, true});
+
+        QTemporaryDir fresh;
+        ScriptedPrompter prompter;
+        WorkingState state(prompter);
+        state.programFolder = fresh.path() + QLatin1Char('/');
+        state.transferPath = f.state.transferPath;
+        RecordingBackupView view;
+        const BackupReport report =
+            copyBackupSet(state, BackupDirection::Restore, {true, true, true, true}, view);
+
+        const QStringList set = sorted(kYearFiles + QStringList{QStringLiteral("initn2.quc"),
+                                                               QStringLiteral("deu.qup"),
+                                                               QStringLiteral("plan.qup")});
+        QCOMPARE(report.copied, set.size());
+        QCOMPARE(filesIn(fresh.path()), set);
+        for (const QString &name : set)
+            QVERIFY2(TestFiles::readBytes(fresh.filePath(name)) == TestFiles::readBytes(f.programFile(name)),
+                     qPrintable(name));
+        QCOMPARE(state.settings.schoolYear, QStringLiteral("24"));
+        QVERIFY(prompter.shown.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBackupSet)
+#include "test_backupset.moc"

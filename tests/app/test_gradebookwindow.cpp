@@ -155,6 +155,21 @@ private slots:
         QVERIFY(book.prompter.done());
     }
 
+    void keysOpenGradeListsButFocusAloneDoesNot()
+    {
+        GradeBook book;
+        book.addClassWithLists({{QStringLiteral("d5a.n07"), ProgramFolder::simpleList(QStringLiteral("Deutsch"))},
+                                {QStringLiteral("m5a.n07"), ProgramFolder::simpleList(QStringLiteral("Mathe"))}});
+        book.open();
+        QListWidget *lst = book.list(QStringLiteral("lst"));
+        lst->setFocus();
+        QVERIFY(book.state.gradeListFile.isEmpty());
+        QTest::keyClick(lst, Qt::Key_Down);
+        QTest::keyClick(lst, Qt::Key_Down);
+        QCOMPARE(book.state.gradeListFile, QStringLiteral("m5a.n07"));
+        QCOMPARE(book.state.gradeList.title, QStringLiteral("Mathe"));
+    }
+
     void headingsAndReferencesFollowTheGroupMode()
     {
         // Mode 1: group 1 holds the references to groups 2 and 3, which count as parts of it.

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "gradebook.h"
+#include "grades/gradelistdialog.h"
 #include "modal.h"
 #include "testfiles.h"
 
@@ -466,6 +467,33 @@ private slots:
         QCOMPARE(book.state.gradeList.groups[3].name, thirdName);
         QCOMPARE(book.state.gradeList.groups[1].testCount, stored.groups[1].testCount);
         QCOMPARE(book.state.gradeList.groups[3].testCount, withThird ? stored.groups[3].testCount : qint16(0));
+    }
+
+    void aNewListStartsWithoutResults()
+    {
+        // Built directly over an open grade list, the dialog in create mode takes nothing over.
+        GradeBook book;
+        GradeList open = ProgramFolder::threeGroupList(QStringLiteral("Englisch"));
+        open.cell(1, 0, 0).text = QStringLiteral("Bemerkung");
+        book.addClassWithLists({{QStringLiteral("e5a.n07"), open}});
+        book.open();
+        book.openList(QStringLiteral("e5a.n07"));
+        book.state.dialogResult = 0;
+        GradeListDialog dialog(book.state, book.window.get());
+        QVERIFY(!dialog.changeMode());
+        dialog.show();
+        type(&dialog, {QStringLiteral("5a"), QStringLiteral("Erdkunde"), 0, {}});
+        press(&dialog, "ok");
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        const QStringList lines = TestFiles::readLines(book.folder.file(QStringLiteral("e5a.n07")));
+        QCOMPARE(lines.first(), QStringLiteral("Englisch"));
+        const QStringList created = TestFiles::readLines(book.folder.file(QStringLiteral("a5a.n07")));
+        // Header, group 1 without tests, then per row: key, absent days, cells (0,0) and (1,0).
+        QCOMPARE(created.size(), 8 + 3 + 5 * 6);
+        for (int row = 0; row <= 4; ++row)
+            QCOMPARE(created.mid(11 + 6 * row + 1, 5),
+                     (QStringList{QStringLiteral(" 0 "), QStringLiteral(" 0 "), QString(),
+                                  QStringLiteral(" 0 "), QString()}));
     }
 
     void aCancelledNewListNeverReplacesTheOpenOne()

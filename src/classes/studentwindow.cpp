@@ -52,6 +52,14 @@ void StudentWindow::clearStudentFields()
         field->clear();
 }
 
+void StudentWindow::clearStudentSelection()
+{
+    const QSignalBlocker blocker(m_lst2);
+    m_lst2->clearSelection();
+    for (QLineEdit *field : m_txt)
+        field->clear();
+}
+
 void StudentWindow::selectActiveClass()
 {
     const QSignalBlocker blocker(m_lst1);

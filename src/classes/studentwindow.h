@@ -25,6 +25,9 @@ public:
     void clearStudentFields();
     // Marks `activeClass` in the class list (without acting on the selection).
     void selectActiveClass();
+    // No student stays selected and the twelve data fields are emptied; the list keeps its
+    // students.
+    void clearStudentSelection();
 
 private:
     WorkingState &m_state;

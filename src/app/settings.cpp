@@ -1,5 +1,7 @@
 #include "settings.h"
 
+#include <algorithm>
+
 #include <QDate>
 
 #include "app/workingstate.h"
@@ -28,6 +30,14 @@ public:
     bool more() const { return m_ok && !m_reader.atEnd(); }
 
     void field(QString &target) { read([&] { return m_reader.readField(target); }); }
+    // The school year names every year-bound file, so it must be letters and digits only.
+    void schoolYear(QString &target)
+    {
+        read([&] {
+            return m_reader.readCheckedField(target, &Settings::isValidSchoolYear,
+                                             QStringLiteral("Ungültiges Schuljahr"));
+        });
+    }
     void line(QString &target) { read([&] { return m_reader.readLine(target); }); }
     void integer(qint16 &target) { read([&] { return m_reader.readInteger(target); }); }
     void number(double &target) { read([&] { return m_reader.readNumber(target); }); }
@@ -63,7 +73,7 @@ private:
 
 void readRequiredItems(ItemReader &items, Settings &settings, QString &transferPath)
 {
-    items.field(settings.schoolYear);
+    items.schoolYear(settings.schoolYear);
     items.field(settings.standardTransferPath);
     if (items.ok())
         transferPath = settings.standardTransferPath;
@@ -135,6 +145,14 @@ QString Settings::followingYear(const QString &schoolYear)
     return QStringLiteral("%1").arg(next, 2, 10, QLatin1Char('0'));
 }
 
+bool Settings::isValidSchoolYear(const QString &year)
+{
+    return !year.isEmpty() && year.size() <= 7
+        && std::all_of(year.cbegin(), year.cend(), [](QChar c) {
+               return c.unicode() < 128 && c.isLetterOrNumber();
+           });
+}
+
 QString Settings::currentSchoolYear()
 {
     return QDate::currentDate().toString(QStringLiteral("yy"));
@@ -199,7 +217,7 @@ void loadSiblingConfig(WorkingState &state)
     TextFileReader reader(state.prompter, state.files, state.programFile(kSiblingConfigFile));
     if (reader.open()) {
         ItemReader items(reader);
-        items.field(s.schoolYear);
+        items.schoolYear(s.schoolYear);
         items.field(s.standardTransferPath);
         if (items.ok())
             state.transferPath = s.standardTransferPath;

@@ -48,6 +48,8 @@ struct Settings
 
     // The school year's successor as two digits: 05 gives 06, 99 gives 00.
     static QString followingYear(const QString &schoolYear);
+    // True when `year` can be part of a file name: 1 to 7 letters and digits.
+    static bool isValidSchoolYear(const QString &year);
     // Two-digit form of the current year.
     static QString currentSchoolYear();
 };

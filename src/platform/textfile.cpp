@@ -160,6 +160,32 @@ bool TextFileReader::readField(QString &field)
     return false;
 }
 
+bool TextFileReader::readCheckedField(QString &field, bool (*valid)(const QString &),
+                                      const QString &problem)
+{
+    while (!m_cancelled) {
+        if (atEnd()) {
+            if (!fail(QStringLiteral("Unerwartetes Dateiende in ") + fileName(m_path)))
+                return false;
+            reload();
+            continue;
+        }
+        QString candidate;
+        qsizetype end = 0;
+        nextField(candidate, end);
+        if (valid(candidate)) {
+            field = candidate;
+            m_pos = end;
+            return true;
+        }
+        if (!fail(problem + QStringLiteral(" \"") + candidate + QStringLiteral("\" in ")
+                  + fileName(m_path)))
+            return false;
+        reload();
+    }
+    return false;
+}
+
 bool TextFileReader::readInteger(qint16 &value)
 {
     while (!m_cancelled) {

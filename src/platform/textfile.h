@@ -34,6 +34,9 @@ public:
     // Text up to the next comma or line end without surrounding blanks; a field that begins with
     // a double quote ends at the next double quote.
     bool readField(QString &field);
+    // A field that must pass `valid`; another value fails like a missing item, with
+    // `problem` and the value in the prompt, and the target keeps its value.
+    bool readCheckedField(QString &field, bool (*valid)(const QString &), const QString &problem);
     // A field as a 16-bit integer; an empty field is 0, anything else that is no number fails.
     bool readInteger(qint16 &value);
     // A field as a number; a field that is no number reads as 0.

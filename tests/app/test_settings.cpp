@@ -110,6 +110,29 @@ private slots:
         QCOMPARE(state->settings.studentSortOrder, qint16(2));
     }
 
+    void schoolYearThatCannotNameAFileIsRefused_data()
+    {
+        QTest::addColumn<QString>("year");
+        QTest::newRow("folder") << QStringLiteral("../x");
+        QTest::newRow("separator") << QStringLiteral("0\\7");
+        QTest::newRow("drive") << QStringLiteral("c:");
+        QTest::newRow("too long") << QStringLiteral("20072008");
+        QTest::newRow("empty") << QString();
+    }
+    void schoolYearThatCannotNameAFileIsRefused()
+    {
+        QFETCH(QString, year);
+        QStringList items = requiredItems();
+        items[0] = year;
+        TestFiles::writeLines(file(QStringLiteral("initn2.quc")), items);
+        auto state = freshState();
+        const QString before = state->settings.schoolYear;
+        m_prompter.expect(Prompter::Answer::Cancel, QStringLiteral("Ungültiges Schuljahr"));
+        loadSettings(*state);
+        QCOMPARE(state->dialogResult, WorkingState::cancelled);
+        QCOMPARE(state->settings.schoolYear, before);
+    }
+
     void saveWritesAllItemsAndLoadsBack()
     {
         auto state = freshState();

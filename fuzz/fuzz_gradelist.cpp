@@ -1,10 +1,12 @@
-// The grade-list file: any content loads against a class of three without a crash, and a grade
-// list that loads completely saves and loads again to the same grade list.
+// The grade-list file: any content loads against a class of three without a crash and without
+// counts beyond the tables, every average can be computed on what was read, and a grade list
+// that loads completely saves and loads again to the same grade list.
 #include "fuzztarget.h"
 
 #include <memory>
 
 #include "app/workingstate.h"
+#include "grades/arithmetic.h"
 #include "grades/gradelistfile.h"
 #include "platform/cancellingprompter.h"
 #include "platform/memoryfileio.h"
@@ -77,6 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(list.groupCount >= 0 && list.groupCount <= GradeList::maxGroups);
     for (int g = 0; g <= GradeList::maxGroups; ++g)
         FUZZ_CHECK(list.groups[g].testCount >= 0 && list.groups[g].testCount <= GradeGroup::maxTests);
+    FUZZ_CHECK(list.dynTest >= 0 && list.dynTest <= GradeGroup::maxTests);
+    computeClassAverages(*state);
+    computeAllStudentAverages(*state);
     if (!loaded)
         return 0;
     FUZZ_CHECK(saveGradeList(*state));

@@ -35,7 +35,7 @@ bool openGradeList(WorkingState &state, const QString &fileName)
 
 int runAverages(const QStringList &arguments)
 {
-    CancellingPrompter prompter(true);
+    RecordingPrompter prompter(true);
     auto state = openProgramFolder(prompter, arguments[0]);
     if (!state || !openGradeList(*state, QFileInfo(arguments[1]).fileName()))
         return exitProblem;
@@ -50,5 +50,5 @@ int runAverages(const QStringList &arguments)
                 printCell(list, r, g, t);
         }
     }
-    return prompter.anyShown() ? exitProblem : exitOk;
+    return prompter.messages() > 0 ? exitProblem : exitOk;
 }

@@ -16,7 +16,7 @@ class Findings
 {
 public:
     void add(const QString &file, const QString &problem) { m_lines << file + QStringLiteral(": ") + problem; }
-    void addMessages(const QString &file, CancellingPrompter &prompter)
+    void addMessages(const QString &file, RecordingPrompter &prompter)
     {
         for (const QString &message : prompter.takeMessages())
             add(file, message);
@@ -49,7 +49,7 @@ void checkDuplicateNumbers(const ClassRoster &roster, const QString &file, Findi
     }
 }
 
-void checkClass(WorkingState &state, CancellingPrompter &prompter, const QString &designation,
+void checkClass(WorkingState &state, RecordingPrompter &prompter, const QString &designation,
                 Findings &findings)
 {
     const QString file = classFileName(designation, state.settings.schoolYear);
@@ -60,7 +60,7 @@ void checkClass(WorkingState &state, CancellingPrompter &prompter, const QString
         checkDuplicateNumbers(state.roster, file, findings);
 }
 
-void checkGradeList(WorkingState &state, CancellingPrompter &prompter, const QString &file,
+void checkGradeList(WorkingState &state, RecordingPrompter &prompter, const QString &file,
                     Findings &findings)
 {
     const QString designation = classOfGradeList(file).toLower();
@@ -90,7 +90,7 @@ void checkGradeList(WorkingState &state, CancellingPrompter &prompter, const QSt
 
 int runCheck(const QStringList &arguments)
 {
-    CancellingPrompter prompter(false);
+    RecordingPrompter prompter(false);
     Findings findings;
     auto state = openProgramFolder(prompter, arguments[0]);
     if (!state) {

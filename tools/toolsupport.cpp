@@ -13,16 +13,6 @@ namespace ToolSupport {
 
 namespace {
 
-Prompter::Answer cancelAnswer(Prompter::Buttons buttons)
-{
-    switch (buttons) {
-    case Prompter::Buttons::Ok: return Prompter::Answer::Ok;
-    case Prompter::Buttons::YesNo: return Prompter::Answer::No;
-    case Prompter::Buttons::AbortRetryIgnore: return Prompter::Answer::Abort;
-    default: return Prompter::Answer::Cancel;
-    }
-}
-
 void writeLine(FILE *stream, const QString &line)
 {
     const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
@@ -31,23 +21,20 @@ void writeLine(FILE *stream, const QString &line)
 
 } // namespace
 
-Prompter::Answer CancellingPrompter::ask(Icon, Buttons buttons, const QString &title,
-                                         const QString &text, Answer)
+Prompter::Answer RecordingPrompter::ask(Icon icon, Buttons buttons, const QString &title,
+                                        const QString &text, Answer preselected)
 {
-    ++m_shown;
     QString line = text;
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    m_messages << line;
-    if (m_echo)
-        printError(title + QStringLiteral(": ") + line);
-    return cancelAnswer(buttons);
+    m_texts << line;
+    return CancellingPrompter::ask(icon, buttons, title, line, preselected);
 }
 
-QStringList CancellingPrompter::takeMessages()
+QStringList RecordingPrompter::takeMessages()
 {
-    QStringList messages;
-    messages.swap(m_messages);
-    return messages;
+    QStringList texts;
+    texts.swap(m_texts);
+    return texts;
 }
 
 std::unique_ptr<WorkingState> openProgramFolder(Prompter &prompter, const QString &folder)

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "platform/prompter.h"
+#include "platform/cancellingprompter.h"
 
 struct WorkingState;
 
@@ -19,26 +19,21 @@ constexpr int exitOk = 0;
 constexpr int exitProblem = 1;
 constexpr int exitUsage = 2;
 
-// Answers every message box with its cancel answer (Cancel, No, Abort, or OK for a lone OK
-// button) and keeps its text. With `echo` the text goes to standard error as well.
-class CancellingPrompter : public Prompter
+// Answers every message box with its cancel answer and keeps its text; with `echo` the text
+// goes to standard error as well.
+class RecordingPrompter : public CancellingPrompter
 {
 public:
-    explicit CancellingPrompter(bool echo) : m_echo(echo) {}
+    explicit RecordingPrompter(bool echo) : CancellingPrompter(echo) {}
 
     Answer ask(Icon icon, Buttons buttons, const QString &title, const QString &text,
                Answer preselected) override;
-    void beep() override {}
-    void processEvents() override {}
 
     // The texts shown since the last call, each on one line.
     QStringList takeMessages();
-    bool anyShown() const { return m_shown > 0; }
 
 private:
-    bool m_echo;
-    int m_shown = 0;
-    QStringList m_messages;
+    QStringList m_texts;
 };
 
 // A working state on `folder` with its settings read ("initn2.quc") and the class list of its

@@ -556,6 +556,11 @@ int GradeBookWindow::selectedStudent() const
     return items.isEmpty() ? 0 : m_lst2->row(items.first()) + 1;
 }
 
+void GradeBookWindow::clearStudentSelection()
+{
+    m_lst2->clearSelection();
+}
+
 int GradeBookWindow::selectedTest(int group) const
 {
     if (group < 1 || group > 3)
@@ -700,6 +705,12 @@ void MainViews::resetGradeColumns()
 void MainViews::showGradeList()
 {
     m_gradeBook.showGradeList();
+}
+
+void MainViews::clearStudentSelection()
+{
+    m_studentWindow.clearStudentSelection();
+    m_gradeBook.clearStudentSelection();
 }
 
 void MainViews::refreshClassList()

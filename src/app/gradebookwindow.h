@@ -41,6 +41,8 @@ public:
     int selectedStudent() const;
     // The test selected in the column of group `group` (1..testCount), 0 when none is.
     int selectedTest(int group) const;
+    // No student stays selected in the student list.
+    void clearStudentSelection();
     // Start-up: hides "&Grundeinstellungen", "&Neues Schuljahr" and their separators.
     void hideSiblingManagedEntries();
 
@@ -112,6 +114,7 @@ public:
     void listGradeListsOfYear() override;
     void resetGradeColumns() override;
     void showGradeList() override;
+    void clearStudentSelection() override;
     void refreshClassList() override;
     void clearStudentFields() override;
     void selectActiveClass() override;

@@ -6,6 +6,8 @@
 #include "app/settings.h"
 #include "app/workingstate.h"
 #include "classes/studentwindow.h"
+#include "grades/singlegradesdialog.h"
+#include "grades/testdialog.h"
 #include "platform/prompter.h"
 #include "platform/sibling.h"
 #include "platform/singleinstance.h"
@@ -24,6 +26,7 @@ void createWindows(WorkingState &state, MainWindows &windows)
     windows.gradeBook->setStudentWindow(windows.studentWindow.get());
     windows.views = std::make_unique<MainViews>(*windows.gradeBook, *windows.studentWindow);
     state.views = windows.views.get();
+    connectGradeDialogs(state, *windows.gradeBook);
 }
 
 void showFirstWindows(WorkingState &state, MainWindows &windows)
@@ -47,6 +50,26 @@ void showFirstWindows(WorkingState &state, MainWindows &windows)
 }
 
 } // namespace
+
+void connectGradeDialogs(WorkingState &state, GradeBookWindow &gradeBook)
+{
+    QObject::connect(&gradeBook, &GradeBookWindow::testRequested, &gradeBook,
+                     [&state, &gradeBook](int group, int test) {
+                         if (test == 0) {
+                             openNewTest(state, group, &gradeBook);
+                         } else if (group == 1 && test == state.gradeList.dynTest) {
+                             state.currentGroup = 1;
+                             state.currentTest = static_cast<qint16>(test);
+                             emit gradeBook.dynamicInputRequested();
+                         } else {
+                             openExistingTest(state, group, test, &gradeBook);
+                         }
+                     });
+    QObject::connect(&gradeBook, &GradeBookWindow::singleGradesRequested, &gradeBook,
+                     [&state, &gradeBook]() {
+                         openSingleGrades(state, state.roster.currentStudent, &gradeBook);
+                     });
+}
 
 bool startUp(WorkingState &state, SingleInstance &instance, MainWindows &windows)
 {

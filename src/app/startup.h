@@ -19,6 +19,9 @@ struct MainWindows
     std::unique_ptr<MainViews> views;
 };
 
+// Opens the test dialog and the single-grades dialog when the main window asks for them.
+void connectGradeDialogs(WorkingState &state, GradeBookWindow &gradeBook);
+
 // Runs the start-up sequence on a state whose `programFolder` is set and returns with the first
 // window shown; false when another instance holds the program folder (the refusal has been
 // shown and nothing was touched).

@@ -359,6 +359,18 @@ void StudentWindow::clearStudentFields()
     clearStudentDisplay();
 }
 
+void StudentWindow::clearStudentSelection()
+{
+    if (transactionOpen())
+        return;
+    {
+        const QSignalBlocker blocker(m_lst2);
+        m_lst2->clearSelection();
+        m_lst2->setCurrentRow(-1, QItemSelectionModel::NoUpdate);
+    }
+    clearStudentDisplay();
+}
+
 void StudentWindow::markActiveClass()
 {
     const QSignalBlocker blocker(m_lst1);

@@ -34,6 +34,9 @@ public:
     // Marks `activeClass` in the class list. A class loaded from elsewhere while no transaction
     // is open is listed at once, so the student list always shows the loaded roster.
     void selectActiveClass();
+    // No student stays selected in the list and the data fields are emptied; an open
+    // transaction keeps its fields.
+    void clearStudentSelection();
 
     // One entry per student of the roster ("01 Maier, Hans"); only `activeClass` stays marked
     // in the class list.

@@ -1,0 +1,87 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/startup.h"
+#include "classes/studentwindow.h"
+#include "gradebook.h"
+#include "modal.h"
+
+namespace {
+
+template <typename T = QWidget>
+T *control(QWidget *dialog, const QString &name)
+{
+    return dialog->findChild<T *>(name);
+}
+
+void doubleClick(QListWidget *list, int row)
+{
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+}
+
+} // namespace
+
+// The grade dialogs as the main window opens them.
+class TestGradeEntry : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void testsAndSingleGradesFromTheMainWindow()
+    {
+        GradeBook book;
+        book.addClassWithLists({{QStringLiteral("m5a.n07"), ProgramFolder::simpleList(QStringLiteral("Mathe"))}});
+        book.open();
+        StudentWindow students(book.state);
+        MainViews views(*book.window, students);
+        book.state.views = &views;
+        connectGradeDialogs(book.state, *book.window);
+        book.openList(QStringLiteral("m5a.n07"));
+        QListWidget *lst2 = book.list(QStringLiteral("lst2"));
+        lst2->setCurrentRow(1);
+
+        whenModalOpens([](QWidget *dialog) {
+            QCOMPARE(dialog->objectName(), QStringLiteral("yaa"));
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Mathe 5a"));
+            QVERIFY(control(dialog, QStringLiteral("lbneu"))->isVisible());
+            control<QLineEdit>(dialog, QStringLiteral("txt(0)"))->setText(QStringLiteral("KA 1"));
+            QTest::mouseClick(control(dialog, QStringLiteral("lb(0)")), Qt::LeftButton);
+            QTest::keyClicks(control(dialog, QStringLiteral("t(0)")), QStringLiteral("1-"));
+            QTest::mouseClick(control(dialog, QStringLiteral("ok")), Qt::LeftButton);
+        });
+        QTest::mouseClick(control(book.window.get(), QStringLiteral("neuno(0)")), Qt::LeftButton);
+        QCOMPARE(book.state.gradeList.groups[1].testCount, qint16(1));
+        QCOMPARE(book.items(QStringLiteral("lst3(0)")), QStringList{QStringLiteral("1,2  KA 1,  (100%)")});
+        QVERIFY(lst2->item(0)->text().contains(QStringLiteral(" 1,2  Bauer, Anna")));
+        QCOMPARE(book.window->selectedStudent(), 0);
+
+        bool existing = false;
+        whenModalOpens([&existing](QWidget *dialog) {
+            existing = dialog->objectName() == QLatin1String("yaa")
+                && control(dialog, QStringLiteral("lbneu"))->isHidden()
+                && !control(dialog, QStringLiteral("weg"))->isHidden()
+                && control<QLineEdit>(dialog, QStringLiteral("txt(0)"))->text() == QLatin1String("KA 1");
+            QTest::mouseClick(control(dialog, QStringLiteral("esc")), Qt::LeftButton);
+        });
+        doubleClick(book.list(QStringLiteral("lst3(0)")), 0);
+        QVERIFY(existing);
+        QCOMPARE(book.state.gradeList.groups[1].testCount, qint16(1));
+        QCOMPARE(book.state.dialogResult, qint16(0));
+
+        QString student;
+        whenModalOpens([&student](QWidget *dialog) {
+            student = dialog->objectName() + control<QLabel>(dialog, QStringLiteral("lbn"))->text();
+            QTest::mouseClick(control(dialog, QStringLiteral("esc")), Qt::LeftButton);
+        });
+        doubleClick(lst2, 1);
+        QCOMPARE(student, QStringLiteral("ynn Eva Zorn"));
+        QCOMPARE(book.state.dialogResult, qint16(27));
+        QVERIFY(book.prompter.done());
+        QVERIFY(book.prompter.shown.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestGradeEntry)
+#include "test_gradeentry.moc"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/views.h"
 #include "app/workingstate.h"
 #include "platform/fileio.h"
 
@@ -34,4 +35,12 @@ void listClassesOfYear(WorkingState &state)
                      [](const QString &a, const QString &b) {
                          return a.compare(b, Qt::CaseInsensitive) < 0;
                      });
+}
+
+void refreshClassList(WorkingState &state)
+{
+    state.classList.clear();
+    refreshCatalog(state);
+    listClassesOfYear(state);
+    state.views->refreshClassList();
 }

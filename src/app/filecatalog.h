@@ -21,3 +21,7 @@ void refreshCatalog(WorkingState &state);
 // the two characters before ".quk" equal the school year, letter case ignored. The list stays
 // sorted without regard to case and holds each designation once.
 void listClassesOfYear(WorkingState &state);
+
+// Builds the class list anew from the program folder and has the student window show it, with
+// an empty student list.
+void refreshClassList(WorkingState &state);

@@ -720,6 +720,11 @@ void MainViews::selectActiveClass()
     m_studentWindow.selectActiveClass();
 }
 
+void MainViews::focusStudentTransaction()
+{
+    m_studentWindow.focusTransaction();
+}
+
 void MainViews::showStudentWindow()
 {
     m_studentWindow.show();

@@ -83,15 +83,6 @@ bool readClassFile(WorkingState &state, const QString &designation, ClassRoster 
     return true;
 }
 
-void markNotLoaded(WorkingState &state)
-{
-    ClassRoster &roster = state.roster;
-    roster.count = 0;
-    roster.classHeader.clear();
-    emptyPlacesFrom(roster, 1);
-    state.activeClass.clear();
-}
-
 const QCollator &nameCollator()
 {
     static const QCollator collator = [] {
@@ -213,14 +204,24 @@ bool loadClass(WorkingState &state)
         bool countRead = false;
         loaded = readClassFile(state, state.activeClass, state.roster, countRead);
         if (!countRead)
-            markNotLoaded(state);
+            unloadClass(state);
         if (!loaded)
             state.dialogResult = WorkingState::cancelled;
     } else {
-        markNotLoaded(state);
+        unloadClass(state);
     }
     state.views->selectActiveClass();
     return loaded;
+}
+
+void unloadClass(WorkingState &state)
+{
+    ClassRoster &roster = state.roster;
+    roster.count = 0;
+    roster.classHeader.clear();
+    roster.currentStudent = 0;
+    emptyPlacesFrom(roster, 1);
+    state.activeClass.clear();
 }
 
 bool saveClass(WorkingState &state)
@@ -347,8 +348,10 @@ void resortAllClasses(WorkingState &state)
         saveClass(state);
     }
     state.activeClass = previous;
-    if (!previous.isEmpty())
+    if (!previous.isEmpty()) {
         loadClass(state);
-    else
-        markNotLoaded(state);
+    } else {
+        unloadClass(state);
+        state.views->selectActiveClass();
+    }
 }

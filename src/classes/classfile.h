@@ -28,6 +28,8 @@ int findClass(const WorkingState &state);
 // abandoned: abandoned before the count was read, the class counts as not loaded (empty roster,
 // empty `activeClass`); abandoned later, the roster holds the students read completely.
 bool loadClass(WorkingState &state);
+// Leaves no class loaded: empty roster, empty `activeClass`.
+void unloadClass(WorkingState &state);
 // Replaces the class file of `activeClass` for the school year with the roster.
 bool saveClass(WorkingState &state);
 // The same for the school year `year` (two characters).

@@ -1,6 +1,5 @@
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -9,48 +8,14 @@
 #include "app/filecatalog.h"
 #include "app/workingstate.h"
 #include "classes/classfile.h"
-#include "scriptedprompter.h"
-#include "testfiles.h"
+#include "classfixture.h"
 
 namespace {
 
 using Answer = Prompter::Answer;
 
-// A program folder of school year 07 with the classes written by `writeClass`.
-struct Folder
+struct Folder : ClassFolder
 {
-    QTemporaryDir dir;
-    ScriptedPrompter prompter;
-    WorkingState state{prompter};
-
-    Folder()
-    {
-        state.programFolder = dir.path() + QLatin1Char('/');
-        state.settings.schoolYear = QStringLiteral("07");
-    }
-
-    QString path(const QString &name) const { return dir.filePath(name); }
-
-    // Students given as "mMaier, Hans| 17": name field and number.
-    void writeClass(const QString &fileName, const QString &header, const QStringList &students)
-    {
-        QStringList lines{QStringLiteral(" %1 ").arg(students.size()), header};
-        for (const QString &student : students) {
-            const QStringList parts = student.split(QLatin1Char('|'));
-            lines << parts[0] << parts.value(1) << QString() << QString() << QString()
-                  << QString() << QString() << QStringLiteral("0") << QString()
-                  << QStringLiteral("0");
-        }
-        TestFiles::writeLines(path(fileName), lines);
-    }
-
-    void listClasses()
-    {
-        state.classList.clear();
-        refreshCatalog(state);
-        listClassesOfYear(state);
-    }
-
     void pend(const QString &name, const QString &number = {})
     {
         state.roster.pendingRecord.clear();
@@ -65,24 +30,7 @@ struct Folder
             result << state.roster.students[i].nameField;
         return result;
     }
-
-    QStringList namesInFile(const QString &fileName) const
-    {
-        const QStringList lines = TestFiles::readLines(path(fileName));
-        QStringList result;
-        for (int i = 2; i < lines.size(); i += 10)
-            result << lines[i];
-        return result;
-    }
 };
-
-QStringList numberedClass(int size)
-{
-    QStringList students;
-    for (int i = 1; i <= size; ++i)
-        students << QStringLiteral("mSchüler%1, Kai| %2").arg(i, 2, 10, QLatin1Char('0')).arg(i);
-    return students;
-}
 
 } // namespace
 
@@ -157,7 +105,7 @@ private slots:
         QFETCH(int, size);
         QFETCH(bool, accepted);
         Folder f;
-        f.writeClass(QStringLiteral("5a07.quk"), QString(), numberedClass(size));
+        f.writeClass(QStringLiteral("5a07.quk"), QString(), numberedStudents(size));
         f.state.activeClass = QStringLiteral("5a");
         QVERIFY(loadClass(f.state));
         if (!accepted)

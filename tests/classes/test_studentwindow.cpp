@@ -1,0 +1,538 @@
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/gradebookwindow.h"
+#include "app/guards.h"
+#include "classes/studentwindow.h"
+#include "classfixture.h"
+#include "modal.h"
+
+namespace {
+
+using Answer = Prompter::Answer;
+
+// The student window beside the main window, wired as at start-up, over a class folder.
+struct Zent : ClassFolder
+{
+    GradeBookWindow book{state};
+    StudentWindow win{state};
+    MainViews views{book, win};
+
+    Zent()
+    {
+        state.views = &views;
+        book.setStudentWindow(&win);
+    }
+
+    void open()
+    {
+        win.refreshClassList();
+        win.show();
+        QApplication::setActiveWindow(&win);
+        QVERIFY(QTest::qWaitForWindowActive(&win));
+    }
+
+    QLineEdit *txt(int i) const { return win.findChild<QLineEdit *>(QStringLiteral("txt(%1)").arg(i)); }
+    QListWidget *list(const char *name) const { return win.findChild<QListWidget *>(QLatin1String(name)); }
+    QPushButton *button(const char *name) const { return win.findChild<QPushButton *>(QLatin1String(name)); }
+    QLabel *label(const char *name) const { return win.findChild<QLabel *>(QLatin1String(name)); }
+    bool transaction() const { return state.studentTransactionOpen && button("ok")->isVisible(); }
+
+    void click(QListWidget *list, int row)
+    {
+        QListWidgetItem *item = list->item(row);
+        QVERIFY(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    }
+
+    void chooseClass(const QString &designation)
+    {
+        const auto items = list("lst1")->findItems(designation, Qt::MatchExactly);
+        QCOMPARE(items.size(), 1);
+        click(list("lst1"), list("lst1")->row(items.first()));
+        QCOMPARE(state.activeClass, designation);
+    }
+
+    void chooseStudent(int student) { click(list("lst2"), student - 1); }
+
+    // Replaces the text of a field by typing, as the user does after entering it.
+    void type(int field, const QString &text)
+    {
+        QLineEdit *edit = txt(field);
+        edit->setFocus();
+        edit->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(edit, text);
+    }
+
+    void save() { QTest::mouseClick(button("ok"), Qt::LeftButton); }
+
+    QStringList listed() const
+    {
+        QStringList entries;
+        for (int i = 0; i < list("lst2")->count(); ++i)
+            entries << list("lst2")->item(i)->text();
+        return entries;
+    }
+};
+
+void writeJpeg(const QString &path)
+{
+    QImage image(30, 40, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QVERIFY(image.save(path, "JPG"));
+}
+
+} // namespace
+
+class TestStudentWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void choosingShowsTheClassAndTheStudent()
+    {
+        Zent z;
+        z.writeClass(QStringLiteral("5a07.quk"), QStringLiteral("Frau Kühn"),
+                     {"wHuber, Anna| 3", "mMaier, Hans| 17"});
+        z.writeClass(QStringLiteral("5a06.quk"), {}, {});
+        z.open();
+        // Showing the window chooses no class.
+        QVERIFY(z.state.activeClass.isEmpty());
+        QCOMPARE(z.list("lst1")->count(), 1);
+        z.chooseClass(QStringLiteral("5a"));
+        QCOMPARE(z.listed(), (QStringList{"01 Huber, Anna", "02 Maier, Hans"}));
+        z.chooseStudent(2);
+        QCOMPARE(z.state.roster.currentStudent, 2);
+        const QStringList shown = {"Frau Kühn", "5a", "m", "Hans", "Maier", "", "", "0", "", "", "", ""};
+        for (int i = 0; i < shown.size(); ++i)
+            QCOMPARE(z.txt(i)->text(), shown[i]);
+        QCOMPARE(z.label("lnr")->text(), QStringLiteral("17"));
+        QVERIFY(!z.transaction());
+        QVERIFY(z.prompter.shown.isEmpty());
+    }
+
+    void admission_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("class of 39") << 39 << true;
+        QTest::newRow("class of 40") << 40 << false;
+    }
+
+    void admission()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, accepted);
+        Zent z;
+        z.writeClass(QStringLiteral("5a07.quk"), QStringLiteral("Kopf"), numberedStudents(size));
+        z.writeClass(QStringLiteral("7c07.quk"), QStringLiteral("Herr Ost"),
+                     {"mAlt, Otto| 90", "wBerg, Eva| 91"});
+        const QByteArray before = TestFiles::readBytes(z.path(QStringLiteral("5a07.quk")));
+        z.open();
+        z.chooseClass(QStringLiteral("7c"));
+        QTest::keyClick(&z.win, Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(z.txt(0)->text(), QStringLiteral("Neuaufnahme"));
+        QCOMPARE(z.txt(1)->text(), QStringLiteral("7c"));
+        QCOMPARE(z.win.focusWidget(), z.txt(2));
+        z.type(1, QStringLiteral("5a"));
+        z.type(2, QStringLiteral("w"));
+        z.type(3, QStringLiteral("Lea"));
+        z.type(4, QStringLiteral("Neu"));
+        QVERIFY(z.transaction());
+        QVERIFY(!z.list("lst1")->isEnabled());
+        if (!accepted)
+            z.prompter.expect(Answer::Ok, QStringLiteral("In der Klasse 5a hat es keinen Platz mehr.\nKeine Aufnahme!"));
+        z.save();
+        QVERIFY(z.prompter.done());
+        QCOMPARE(z.state.activeClass, QStringLiteral("7c"));
+        QCOMPARE(z.listed(), (QStringList{"01 Alt, Otto", "02 Berg, Eva"}));
+        if (accepted) {
+            const QStringList names = z.namesInFile(QStringLiteral("5a07.quk"));
+            QCOMPARE(names.size(), 40);
+            QCOMPARE(names.first(), QStringLiteral("fNeu, Lea"));
+            QCOMPARE(z.fieldInFile(QStringLiteral("5a07.quk"), 1, 2), QStringLiteral(" 92"));
+            QVERIFY(!z.transaction());
+            QVERIFY(z.txt(0)->text().isEmpty());
+        } else {
+            QCOMPARE(z.prompter.shown[0].title, QStringLiteral("Aufnahme"));
+            QCOMPARE(z.prompter.shown[0].icon, Prompter::Icon::Error);
+            QCOMPARE(z.prompter.beeps, 1);
+            QCOMPARE(TestFiles::readBytes(z.path(QStringLiteral("5a07.quk"))), before);
+            QVERIFY(z.txt(1)->text().isEmpty());
+            QCOMPARE(z.win.focusWidget(), z.txt(1));
+            QVERIFY(z.transaction());
+        }
+    }
+
+    void admissionIntoANewClass_data()
+    {
+        QTest::addColumn<Answer>("create");
+        QTest::addColumn<bool>("confirmDialog");
+        QTest::addColumn<bool>("created");
+        QTest::newRow("created") << Answer::Yes << true << true;
+        QTest::newRow("not wanted") << Answer::No << false << false;
+        QTest::newRow("dialog cancelled") << Answer::Yes << false << false;
+    }
+
+    void admissionIntoANewClass()
+    {
+        QFETCH(Answer, create);
+        QFETCH(bool, confirmDialog);
+        QFETCH(bool, created);
+        Zent z;
+        z.writeClass(QStringLiteral("5a07.quk"), QStringLiteral("Kopf"), {"mAlt, Otto| 4"});
+        z.open();
+        z.chooseClass(QStringLiteral("5a"));
+        z.win.entry(QStringLiteral("mneu"))->trigger();
+        z.type(1, QStringLiteral("9Z"));
+        z.type(2, QStringLiteral("m"));
+        z.type(4, QStringLiteral("Neu"));
+        z.prompter.expect(create, QStringLiteral("Die Klasse 9Z gibt es nicht.\nSoll sie neu angelegt werden?"));
+        QStringList seen;
+        if (create == Answer::Yes) {
+            whenModalOpens([confirmDialog, &seen](QWidget *dialog) {
+                auto *designation = dialog->findChild<QLineEdit *>(QStringLiteral("txt(0)"));
+                seen << dialog->objectName() << dialog->windowTitle() << designation->text();
+                if (designation->isReadOnly())
+                    seen << QStringLiteral("read-only");
+                QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("txt(1)")),
+                                 QStringLiteral("Frau Neu"));
+                QTest::mouseClick(dialog->findChild<QPushButton *>(
+                                      QLatin1String(confirmDialog ? "ok" : "esc")),
+                                  Qt::LeftButton);
+            });
+        }
+        if (!created)
+            z.prompter.expect(Answer::Ok, QStringLiteral("So keine Neuaufnahme!"));
+        z.save();
+        QVERIFY(z.prompter.done());
+        if (create == Answer::Yes)
+            QCOMPARE(seen, (QStringList{"Yneukl", "Klassendaten Ändern", "9z", "read-only"}));
+        QCOMPARE(z.state.activeClass, QStringLiteral("5a"));
+        QCOMPARE(z.listed(), QStringList{"01 Alt, Otto"});
+        QCOMPARE(QFileInfo::exists(z.path(QStringLiteral("9z07.quk"))), created);
+        if (created) {
+            const QStringList lines = TestFiles::readLines(z.path(QStringLiteral("9z07.quk")));
+            QCOMPARE(lines.mid(0, 4), (QStringList{" 1 ", "Frau Neu", "mNeu, ", " 5"}));
+            QVERIFY(z.list("lst1")->findItems(QStringLiteral("9z"), Qt::MatchExactly).size() == 1);
+        } else {
+            QVERIFY(z.transaction());
+            QCOMPARE(z.state.roster.count, 1);
+        }
+    }
+
+    void classChange_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("target holds his number") << "5b" << false;
+        QTest::newRow("target free") << "5C" << true;
+    }
+
+    void classChange()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, moved);
+        Zent z;
+        z.writeClass(QStringLiteral("5a07.quk"), {}, {"mMaier, Hans| 5", "wZorn, Ida| 6"});
+        z.writeClass(QStringLiteral("5b07.quk"), {}, {"mOtto, Kai| 5"});
+        z.writeClass(QStringLiteral("5c07.quk"), {}, {"mBerg, Tom| 8"});
+        const QByteArray before5a = TestFiles::readBytes(z.path(QStringLiteral("5a07.quk")));
+        const QByteArray before5b = TestFiles::readBytes(z.path(QStringLiteral("5b07.quk")));
+        z.open();
+        z.chooseClass(QStringLiteral("5a"));
+        z.chooseStudent(1);
+        z.type(1, target);
+        if (!moved)
+            z.prompter.expect(Answer::Ok, QStringLiteral("Maier, Hans (Schüler mit gleicher Nummer) ist schon\nin 5b, wird NICHT einsortiert!"));
+        z.save();
+        QVERIFY(z.prompter.done());
+        QVERIFY(!z.transaction());
+        QCOMPARE(z.state.activeClass, QStringLiteral("5a"));
+        QCOMPARE(TestFiles::readBytes(z.path(QStringLiteral("5b07.quk"))), before5b);
+        if (moved) {
+            QCOMPARE(z.namesInFile(QStringLiteral("5a07.quk")), QStringList{"wZorn, Ida"});
+            QCOMPARE(z.namesInFile(QStringLiteral("5c07.quk")), (QStringList{"mBerg, Tom", "mMaier, Hans"}));
+            QCOMPARE(z.fieldInFile(QStringLiteral("5c07.quk"), 2, 2), QStringLiteral(" 5"));
+            QCOMPARE(z.listed(), QStringList{"01 Zorn, Ida"});
+        } else {
+            QCOMPARE(TestFiles::readBytes(z.path(QStringLiteral("5a07.quk"))), before5a);
+            QCOMPARE(z.listed().size(), 2);
+        }
+    }
+
+    void emptyClassAsksToDelete()
+    {
+        Zent z;
+        z.writeClass(QStringLiteral("5a07.quk"), {}, {"mMaier, Hans| 5", "wZorn, Ida| 6"});
+        const QByteArray before = TestFiles::readBytes(z.path(QStringLiteral("5a07.quk")));
+        z.open();
+        z.chooseClass(QStringLiteral("5a"));
+        z.chooseStudent(2);
+        z.type(1, QString());
+        z.prompter.expect(Answer::No);
+        z.save();
+        QCOMPARE(z.prompter.shown[0].text, QStringLiteral("Es ist keine Klasse angegeben.\n"
+                                                          "Der Schüler war in Klasse 5a.\n"
+                                                          "Soll er gelöscht werden?"));
+        QCOMPARE(z.prompter.shown[0].title, QStringLiteral("Eingabe"));
+        QCOMPARE(TestFiles::readBytes(z.path(QStringLiteral("5a07.quk"))), before);
+        QVERIFY(z.transaction());
+        QCOMPARE(z.win.focusWidget(), z.txt(1));
+
+        z.prompter.expect(Answer::Yes, QStringLiteral("Soll er gelöscht werden?"));
+        z.save();
+        QCOMPARE(z.namesInFile(QStringLiteral("5a07.quk")), QStringList{"mMaier, Hans"});
+        QVERIFY(!z.transaction());
+        QCOMPARE(z.listed(), QStringList{"01 Maier, Hans"});
+    }
+
+    void refusedInput_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message"); // empty: saved
+        QTest::newRow("impossible date") << 5 << "31.02.1995" << "Datum falsch!";
+        QTest::newRow("no date") << 5 << "" << "";
+        QTest::newRow("valid date") << 5 << "29.02.1996" << "";
+        QTest::newRow("no sex") << 2 << "" << "Angabe zum Geschlecht fehlt!";
+        QTest::newRow("no surname") << 4 << " " << "Nachname fehlt!";
+        QTest::newRow("no first name") << 3 << "" << "";
+    }
+
+    void refusedInput()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        Zent z;
+        z.writeClass(QStringLiteral("5a07.quk"), {}, {"mMaier, Hans| 5"});
+        z.open();
+        z.chooseClass(QStringLiteral("5a"));
+        z.chooseStudent(1);
+        z.type(5, QStringLiteral("12.03.1995"));
+        if (field != 2)
+            z.type(field, text);
+        else
+            QTest::keyClick(z.txt(2), Qt::Key_X);
+        if (!message.isEmpty())
+            z.prompter.expect(Answer::Ok, message);
+        z.save();
+        QVERIFY(z.prompter.done());
+        if (message.isEmpty()) {
+            QVERIFY(!z.transaction());
+            QCOMPARE(z.fieldInFile(QStringLiteral("5a07.quk"), 1, field == 5 ? 3 : 1),
+                     field == 5 ? text : QStringLiteral("mMaier, "));
+        } else {
+            QCOMPARE(z.prompter.shown[0].icon, Prompter::Icon::Warning);
+            QCOMPARE(z.prompter.shown[0].title, QStringLiteral("Eingabe"));
+            QCOMPARE(z.win.focusWidget(), z.txt(field));
+            QVERIFY(z.transaction());
+            QCOMPARE(z.fieldInFile(QStringLiteral("5a07.quk"), 1, 3), QString());
+        }
+    }
+
+    void codesAndSexLetter_data()
+    {
+        QTest::addColumn<int>("sortOrder");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("girls first") << 1 << "fHuber, Anna";
+        QTest::newRow("sex not considered") << 0 << "wHuber, Anna";
+        QTest::newRow("boys first") << 2 << "wHuber, Anna";
+    }
+
+    void codesAndSexLetter()
+    {
+        QFETCH(int, sortOrder);
+        QFETCH(QString, stored);
+        Zent z;
+        z.state.settings.studentSortOrder = qint16(sortOrder);
+        z.writeClass(QStringLiteral("5a07.quk"), {}, {"mHuber, Anna| 5"});
+        z.open();
+        z.chooseClass(QStringLiteral("5a"));
+        z.chooseStudent(1);
+        z.type(2, QStringLiteral("w"));
+        z.type(6, QStringLiteral("D"));
+        z.type(8, QStringLiteral("ev"));
+        z.type(9, QStringLiteral("MUM"));
+        z.type(10, QString());
+        z.type(7, QStringLiteral("0"));
+        z.save();
+        const QString file = QStringLiteral("5a07.quk");
+        QCOMPARE(z.fieldInFile(file, 1, 1), stored);
+        QCOMPARE(z.fieldInFile(file, 1, 4), QStringLiteral("D"));
+        QCOMPARE(z.fieldInFile(file, 1, 5), QStringLiteral(" ev"));
+        QCOMPARE(z.fieldInFile(file, 1, 6), QStringLiteral("MUM"));
+        QCOMPARE(z.fieldInFile(file, 1, 7), QStringLiteral(" "));
+        QCOMPARE(z.fieldInFile(file, 1, 8), QStringLiteral(" 0"));
+        QCOMPARE(z.fieldInFile(file, 1, 2), QStringLiteral(" 5"));
+        z.chooseStudent(1);
+        QCOMPARE(z.txt(2)->text(), QStringLiteral("w"));
+        QCOMPARE(z.txt(8)->text(), QStringLiteral(" ev"));
+    }
+
+    void sexKeyRule()
+    {
+        Zent z;
+        z.writeClass(QStringLiteral("5a07.quk"), {}, {"mMaier, Hans| 5"});
+        z.open();
+        z.chooseClass(QStringLiteral("5a"));
+        z.chooseStudent(1);
+        QLineEdit *sex = z.txt(2);
+        sex->setFocus();
+        QTest::keyClick(sex, Qt::Key_X);
+        QVERIFY(sex->text().isEmpty());
+        QVERIFY(z.transaction());
+        QTest::keyClick(sex, Qt::Key_W);
+        QCOMPARE(sex->text(), QStringLiteral("w"));
+        QCOMPARE(z.win.focusWidget(), z.txt(3));
+        sex->setFocus();
+        QTest::keyClick(sex, Qt::Key_M, Qt::ShiftModifier);
+        QCOMPARE(sex->text(), QStringLiteral("m"));
+        QTest::mouseClick(z.button("esc"), Qt::LeftButton);
+        QVERIFY(!z.transaction());
+        QVERIFY(z.list("lst2")->isEnabled());
+        QCOMPARE(sex->text(), QStringLiteral("m"));
+    }
+
+    void renamedStudentMovesAndKeepsHisNumber()
+    {
+        Zent z;
+        z.state.settings.studentSortOrder = 0;
+        z.writeClass(QStringLiteral("5a07.quk"), {},
+                     {"mAdler, Bernd| 11", "mBerg, Udo| 12", "mCramer, Jan| 13"});
+        z.open();
+        z.chooseClass(QStringLiteral("5a"));
+        z.chooseStudent(1);
+        z.type(4, QStringLiteral("Zander"));
+        z.save();
+        QCOMPARE(z.listed(), (QStringList{"01 Berg, Udo", "02 Cramer, Jan", "03 Zander, Bernd"}));
+        QCOMPARE(z.fieldInFile(QStringLiteral("5a07.quk"), 3, 2), QStringLiteral(" 11"));
+        QVERIFY(z.prompter.shown.isEmpty());
+    }
+
+    void changeWithoutSelectedStudentChangesNothing()
+    {
+        Zent z;
+        z.writeClass(QStringLiteral("5a07.quk"), {}, {"mMaier, Hans| 5"});
+        const QByteArray before = TestFiles::readBytes(z.path(QStringLiteral("5a07.quk")));
+        z.open();
+        z.chooseClass(QStringLiteral("5a"));
+        z.type(4, QStringLiteral("Neu"));
+        z.type(2, QStringLiteral("m"));
+        z.type(1, QStringLiteral("5a"));
+        z.prompter.expect(Answer::Ok, QStringLiteral("Kein Schüler gewählt!"));
+        z.save();
+        QVERIFY(z.prompter.done());
+        QCOMPARE(TestFiles::readBytes(z.path(QStringLiteral("5a07.quk"))), before);
+    }
+
+    void deletingAStudent()
+    {
+        Zent z;
+        z.writeClass(QStringLiteral("5a07.quk"), {}, {"mMaier, Hans| 5", "wZorn, Ida| 6"});
+        z.open();
+        z.chooseClass(QStringLiteral("5a"));
+        z.prompter.expect(Answer::Ok, QStringLiteral("Kein Schüler gewählt!"));
+        QTest::keyClick(&z.win, Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(z.prompter.shown.last().icon, Prompter::Icon::Information);
+        z.chooseStudent(2);
+        z.prompter.expect(Answer::No);
+        z.win.entry(QStringLiteral("mlosch"))->trigger();
+        QCOMPARE(z.prompter.shown.last().text, QStringLiteral("Zorn, Ida\nLöschen?"));
+        QCOMPARE(z.prompter.shown.last().title, QStringLiteral("Löschen"));
+        QCOMPARE(z.namesInFile(QStringLiteral("5a07.quk")).size(), 2);
+        z.prompter.expect(Answer::Yes);
+        z.win.entry(QStringLiteral("mlosch"))->trigger();
+        QCOMPARE(z.namesInFile(QStringLiteral("5a07.quk")), QStringList{"mMaier, Hans"});
+        QCOMPARE(z.listed(), QStringList{"01 Maier, Hans"});
+        QVERIFY(z.txt(4)->text().isEmpty());
+    }
+
+    void picture_data()
+    {
+        QTest::addColumn<bool>("withFile");
+        QTest::newRow("q0000017.jpg present") << true;
+        QTest::newRow("no picture file") << false;
+    }
+
+    void picture()
+    {
+        QFETCH(bool, withFile);
+        Zent z;
+        z.writeClass(QStringLiteral("5a07.quk"), {}, {"mMaier, Hans| 17"});
+        if (withFile)
+            writeJpeg(z.path(QStringLiteral("q0000017.jpg")));
+        writeJpeg(z.path(QStringLiteral("q17.jpg")));
+        z.open();
+        z.chooseClass(QStringLiteral("5a"));
+        z.chooseStudent(1);
+        QLabel *small = z.label("bild");
+        QLabel *large = z.label("bildg");
+        QCOMPARE(!small->pixmap().isNull(), withFile);
+        QCOMPARE(!large->pixmap().isNull(), withFile);
+        QCOMPARE(z.label("hinweis")->isVisible(), withFile);
+        if (!withFile)
+            return;
+        QTest::mouseClick(small, Qt::LeftButton);
+        QVERIFY(large->isVisible());
+        QVERIFY(!small->isVisible());
+        for (int i = 5; i <= 11; ++i)
+            QVERIFY(!z.txt(i)->isVisible());
+        QVERIFY(!z.label("lnr")->isVisible());
+        QVERIFY(z.txt(4)->isVisible());
+        QTest::mouseClick(large, Qt::LeftButton);
+        QVERIFY(!large->isVisible());
+        QVERIFY(small->isVisible());
+        QVERIFY(z.txt(5)->isVisible());
+        QVERIFY(z.label("lnr")->isVisible());
+    }
+
+    void guardAndMainWindowEntries()
+    {
+        Zent z;
+        z.writeClass(QStringLiteral("5a07.quk"), {}, {"mMaier, Hans| 5", "wZorn, Ida| 6"});
+        z.win.refreshClassList();
+        z.book.findChild<QAction *>(QStringLiteral("nsch"))->trigger();
+        QVERIFY(z.win.isVisible());
+        QVERIFY(!refuseDuringStudentTransaction(z.state));
+        z.chooseClass(QStringLiteral("5a"));
+        z.win.showStudentData(2);
+        QCOMPARE(z.txt(4)->text(), QStringLiteral("Zorn"));
+        QCOMPARE(z.list("lst2")->currentRow(), 1);
+        QTest::keyClick(z.txt(11), Qt::Key_1);
+        z.prompter.expect(Answer::Ok, QStringLiteral("Zuerst Schülertransaktion beenden!"));
+        QVERIFY(refuseDuringStudentTransaction(z.state));
+        QCOMPARE(z.prompter.beeps, 1);
+        QCOMPARE(z.prompter.shown[0].icon, Prompter::Icon::Error);
+        QCOMPARE(z.win.focusWidget(), z.button("esc"));
+        z.win.entry(QStringLiteral("mnoten"))->trigger();
+        QVERIFY(!z.win.isVisible());
+        QVERIFY(z.state.studentTransactionOpen);
+    }
+
+    void laterEntriesPresentButDisabled()
+    {
+        Zent z;
+        for (const char *name : {"mimport", "msdaten", "mnamen", "mnotlist", "mbild", "mgruppe", "mnjahr"})
+            QVERIFY(!z.win.entry(QLatin1String(name))->isEnabled());
+        for (const char *name : {"mschliess", "mneu", "mlosch", "mneukl", "mklaend", "mkllosch", "mnoten", "mgrund"})
+            QVERIFY(z.win.entry(QLatin1String(name))->isEnabled());
+        QCOMPARE(z.win.entry(QStringLiteral("mneu"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+        QCOMPARE(z.win.entry(QStringLiteral("mlosch"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));
+        QCOMPARE(z.win.entry(QStringLiteral("mbild"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+B")));
+        QCOMPARE(z.win.windowTitle(), QStringLiteral("Schüler"));
+    }
+};
+
+QTEST_MAIN(TestStudentWindow)
+#include "test_studentwindow.moc"

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QFile>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -9,6 +10,7 @@
 
 #include "app/gradebookwindow.h"
 #include "app/guards.h"
+#include "grades/gradelistfile.h"
 #include "classes/studentwindow.h"
 #include "classfixture.h"
 #include "modal.h"
@@ -417,6 +419,40 @@ private slots:
         z.save();
         QCOMPARE(z.listed(), (QStringList{"01 Berg, Udo", "02 Cramer, Jan", "03 Zander, Bernd"}));
         QCOMPARE(z.fieldInFile(QStringLiteral("5a07.quk"), 3, 2), QStringLiteral(" 11"));
+        QVERIFY(z.prompter.shown.isEmpty());
+    }
+
+    void renamedStudentKeepsHisGrades()
+    {
+        Zent z;
+        z.state.settings.studentSortOrder = 0;
+        TestFiles::copyFolder(TestFiles::dataFolder(QStringLiteral("gradelist-worked")), z.dir.path());
+        QFile::remove(z.path(QStringLiteral("initn2.quc")));
+        z.open();
+        z.chooseClass(QStringLiteral("9a"));
+        auto results = [&z](int row) {
+            z.state.gradeListFile = QStringLiteral("m9a.n07");
+            z.state.dialogResult = 0;
+            const bool loaded = loadGradeList(z.state);
+            QList<qint16> values;
+            const GradeList &list = z.state.gradeList;
+            for (int g = 1; g <= list.groupCount; ++g) {
+                for (int t = 1; t <= list.groups[g].testCount; ++t)
+                    values << list.cell(row, g, t).value;
+            }
+            return loaded ? values : QList<qint16>{};
+        };
+        const QList<qint16> adler = results(1);
+        const QList<qint16> zorn = results(2);
+        QVERIFY(!adler.isEmpty());
+        QVERIFY(adler != zorn);
+        z.chooseStudent(1);
+        z.type(4, QStringLiteral("Zuber"));
+        z.save();
+        QCOMPARE(z.listed(), (QStringList{"01 Zorn, Anna", "02 Zuber, Bernd"}));
+        QCOMPARE(z.fieldInFile(QStringLiteral("9a07.quk"), 2, 2), QStringLiteral(" 17"));
+        QCOMPARE(results(2), adler);
+        QCOMPARE(results(1), zorn);
         QVERIFY(z.prompter.shown.isEmpty());
     }
 

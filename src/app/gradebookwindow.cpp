@@ -711,8 +711,7 @@ void MainViews::clearStudentFields()
 
 void MainViews::focusStudentCancel()
 {
-    if (auto *cancel = m_studentWindow.findChild<QPushButton *>(QStringLiteral("esc")))
-        cancel->setFocus();
+    m_studentWindow.focusTransaction();
 }
 
 void MainViews::selectActiveClass()
@@ -720,9 +719,9 @@ void MainViews::selectActiveClass()
     m_studentWindow.selectActiveClass();
 }
 
-void MainViews::focusStudentTransaction()
+void MainViews::clearStudentSelection()
 {
-    m_studentWindow.focusTransaction();
+    m_studentWindow.clearStudentSelection();
 }
 
 void MainViews::showStudentWindow()

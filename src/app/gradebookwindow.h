@@ -116,7 +116,7 @@ public:
     void clearStudentFields() override;
     void focusStudentCancel() override;
     void selectActiveClass() override;
-    void focusStudentTransaction() override;
+    void clearStudentSelection() override;
     void showStudentWindow() override;
     void setShortListVisible(bool visible) override;
     void quitProgram() override;

@@ -21,9 +21,6 @@ public:
     virtual void selectActiveClass() {}
     // The student window: student list and data fields emptied.
     virtual void clearStudentFields() {}
-    // The student window shown, with the focus on its button "Abbrechen" of the open student
-    // transaction.
-    virtual void focusStudentTransaction() {}
     // The student window shown (for the re-sort of all classes).
     virtual void showStudentWindow() {}
     // The main window's menu entry "Kurze Gesamt&liste" shown or hidden.

@@ -19,7 +19,7 @@
 
 #include "app/basicsettingsdialog.h"
 #include "app/filecatalog.h"
-#include "app/guards.h"
+#include "app/studenttransaction.h"
 #include "app/workingstate.h"
 #include "classes/classdialog.h"
 #include "classes/classfile.h"
@@ -433,8 +433,10 @@ void StudentWindow::showStudentData(int student)
     show();
     raise();
     activateWindow();
-    if (refuseDuringStudentTransaction(m_state))
+    if (transactionOpen()) {
+        refuseDuringStudentTransaction(m_state);
         return;
+    }
     if (m_lst2->count() != m_state.roster.count)
         fillStudentList();
     if (student < 1 || student > m_state.roster.count)
@@ -445,6 +447,18 @@ void StudentWindow::showStudentData(int student)
         m_lst2->setCurrentRow(student - 1);
     }
     chooseStudent(student - 1);
+}
+
+void StudentWindow::clearStudentSelection()
+{
+    if (transactionOpen())
+        return;
+    {
+        const QSignalBlocker blocker(m_lst2);
+        m_lst2->clearSelection();
+        m_lst2->setCurrentRow(-1, QItemSelectionModel::NoUpdate);
+    }
+    clearStudentDisplay();
 }
 
 void StudentWindow::focusTransaction()

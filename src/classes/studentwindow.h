@@ -46,6 +46,9 @@ public:
     // Shows the window with student `student` (1..count) selected, as the main window's
     // "&Schülerdaten anzeigen" asks for. Refused while a student transaction is open.
     void showStudentData(int student);
+    // No student stays selected in the list and the data fields are emptied; an open
+    // transaction keeps its fields.
+    void clearStudentSelection();
     // Shows the window with the focus on "Abbrechen" of the open transaction.
     void focusTransaction();
 

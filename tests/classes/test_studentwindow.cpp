@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "app/gradebookwindow.h"
-#include "app/guards.h"
+#include "app/studenttransaction.h"
 #include "grades/gradelistfile.h"
 #include "classes/studentwindow.h"
 #include "classfixture.h"
@@ -540,17 +540,24 @@ private slots:
         z.win.refreshClassList();
         z.book.findChild<QAction *>(QStringLiteral("nsch"))->trigger();
         QVERIFY(z.win.isVisible());
-        QVERIFY(!refuseDuringStudentTransaction(z.state));
         z.chooseClass(QStringLiteral("5a"));
         z.win.showStudentData(2);
         QCOMPARE(z.txt(4)->text(), QStringLiteral("Zorn"));
         QCOMPARE(z.list("lst2")->currentRow(), 1);
+        z.views.clearStudentSelection();
+        QVERIFY(z.txt(4)->text().isEmpty());
+        QVERIFY(z.list("lst2")->selectedItems().isEmpty());
+        z.win.showStudentData(2);
         QTest::keyClick(z.txt(11), Qt::Key_1);
+        QVERIFY(z.state.studentTransactionOpen);
         z.prompter.expect(Answer::Ok, QStringLiteral("Zuerst Schülertransaktion beenden!"));
-        QVERIFY(refuseDuringStudentTransaction(z.state));
+        refuseDuringStudentTransaction(z.state);
         QCOMPARE(z.prompter.beeps, 1);
         QCOMPARE(z.prompter.shown[0].icon, Prompter::Icon::Error);
         QCOMPARE(z.win.focusWidget(), z.button("esc"));
+        z.prompter.expect(Answer::Ok, QStringLiteral("Zuerst Schülertransaktion beenden!"));
+        z.win.showStudentData(1);
+        QCOMPARE(z.txt(4)->text(), QStringLiteral("Zorn"));
         z.win.entry(QStringLiteral("mnoten"))->trigger();
         QVERIFY(!z.win.isVisible());
         QVERIFY(z.state.studentTransactionOpen);

@@ -1,5 +1,7 @@
 #include "fileio.h"
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -18,16 +20,37 @@ QString errorText(const QString &what, const QString &path, const QString &syste
         + QStringLiteral("\n(") + system + QLatin1Char(')');
 }
 
-void syncFolder(const QString &folder)
+// True when the fd's file is stored on the disk. A file system that cannot sync this kind of
+// file counts as done: there is nothing more the program could do.
+bool syncToDisk(int fd, QString &system)
+{
+#ifndef Q_OS_WIN
+    if (::fsync(fd) == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP)
+        return true;
+    system = qt_error_string(errno);
+    return false;
+#else
+    Q_UNUSED(fd);
+    Q_UNUSED(system);
+    return true;
+#endif
+}
+
+// Syncs the folder entry of a file just renamed into `folder`. A folder that cannot be opened
+// for this is left alone; a failed sync of an opened one is reported.
+bool syncFolder(const QString &folder, QString &system)
 {
 #ifndef Q_OS_WIN
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    if (fd < 0)
+        return true;
+    const bool synced = syncToDisk(fd, system);
+    ::close(fd);
+    return synced;
 #else
     Q_UNUSED(folder);
+    Q_UNUSED(system);
+    return true;
 #endif
 }
 
@@ -55,18 +78,40 @@ public:
         return false;
     }
 
+    // The commit of QSaveFile syncs the file too but ignores a failure there, and would rename
+    // a file the disk did not take over the old one: so the sync is done and checked here first.
+    bool flush(QString &error) override
+    {
+        QString system;
+        if (!m_file.flush())
+            system = m_file.errorString();
+        else if (!syncToDisk(m_file.handle(), system))
+            m_file.cancelWriting();
+        else
+            m_flushed = true;
+        if (!m_flushed)
+            error = errorText(QStringLiteral("Fehler beim Schreiben"), m_file.fileName(), system);
+        return m_flushed;
+    }
+
     bool commit(QString &error) override
     {
+        if (!m_flushed && !flush(error))
+            return false;
         const QString path = m_file.fileName();
         if (!m_file.commit()) {
             error = errorText(QStringLiteral("Fehler beim Schreiben"), path, m_file.errorString());
             return false;
         }
-        syncFolder(QFileInfo(path).absolutePath());
-        return true;
+        QString system;
+        if (syncFolder(QFileInfo(path).absolutePath(), system))
+            return true;
+        error = errorText(QStringLiteral("Fehler beim Schreiben"), path, system);
+        return false;
     }
 
 private:
+    bool m_flushed = false;
     QSaveFile m_file;
 };
 
@@ -179,11 +224,13 @@ bool QtFileIo::makeFolder(const QString &path, QString &error)
         error = Paths::unavailableText(path);
         return false;
     }
-    if (QFileInfo(path).isDir() || QDir().mkdir(path)) {
-        syncFolder(QFileInfo(QDir::cleanPath(path)).absolutePath());
+    QString system;
+    if ((QFileInfo(path).isDir() || QDir().mkdir(path))
+        && syncFolder(QFileInfo(QDir::cleanPath(path)).absolutePath(), system))
         return true;
-    }
     error = QStringLiteral("Ordner kann nicht angelegt werden: ") + QDir::toNativeSeparators(path);
+    if (!system.isEmpty())
+        error += QStringLiteral("\n(") + system + QLatin1Char(')');
     return false;
 }
 

@@ -22,8 +22,13 @@ public:
     public:
         virtual ~Replacement() = default;
         virtual bool write(const QByteArray &bytes, QString &error) = 0;
-        // Flushes, renames over the target and syncs the folder, so a finished save survives a
-        // power loss.
+        // Hands the bytes written so far to the disk and waits until they are stored, so a
+        // failure that the system only reports then (a full disk, a device error) is met before
+        // the old file is given up. `commit` does it itself when it has not been done.
+        virtual bool flush(QString &) { return true; }
+        // Renames the new file over the target and syncs the folder, so a finished save survives
+        // a power loss. A failed folder sync is reported although the target is already the new
+        // file.
         virtual bool commit(QString &error) = 0;
     };
 

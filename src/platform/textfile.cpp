@@ -295,7 +295,8 @@ bool TextFileWriter::commit()
     for (;;) {
         QString error;
         auto replacement = m_files.beginReplace(m_path, error);
-        if (replacement && replacement->write(bytes, error) && replacement->commit(error))
+        if (replacement && replacement->write(bytes, error) && replacement->flush(error)
+            && replacement->commit(error))
             return true;
         replacement.reset();
         if (m_mode == FileErrorMode::GiveUp || !showFileErrorPrompt(m_prompter, error))

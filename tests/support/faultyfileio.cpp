@@ -1,5 +1,7 @@
 #include "faultyfileio.h"
 
+#include <QFileInfo>
+
 namespace {
 
 class FaultyReplacement : public FileIo::Replacement
@@ -20,24 +22,49 @@ public:
         return m_real->write(bytes, error);
     }
 
+    bool flush(QString &error) override
+    {
+        if (m_io.fails(FaultyFileIo::Step::Flush, m_path, error))
+            return false;
+        m_flushed = m_real->flush(error);
+        return m_flushed;
+    }
+
     bool commit(QString &error) override
     {
+        if (!m_flushed && !flush(error))
+            return false;
         if (m_io.fails(FaultyFileIo::Step::Commit, m_path, error))
             return false;
-        return m_real->commit(error);
+        if (!m_real->commit(error))
+            return false;
+        return !m_io.fails(FaultyFileIo::Step::Sync, m_path, error);
     }
 
 private:
     FaultyFileIo &m_io;
     QString m_path;
     std::unique_ptr<FileIo::Replacement> m_real;
+    bool m_flushed = false;
 };
 
 } // namespace
 
+void FaultyFileIo::failStep(int n, bool forGood)
+{
+    m_failStep = n;
+    m_forGood = forGood;
+}
+
 void FaultyFileIo::failAt(Step step, const QString &pathPart, int times)
 {
     m_faults.append({step, pathPart, times});
+}
+
+void FaultyFileIo::clearFaults()
+{
+    m_failStep = 0;
+    m_faults.clear();
 }
 
 void FaultyFileIo::addVolume(const QString &root, const QString &name, bool available)
@@ -47,18 +74,43 @@ void FaultyFileIo::addVolume(const QString &root, const QString &name, bool avai
         m_unavailableRoots << root;
 }
 
+QString FaultyFileIo::stepName(Step step)
+{
+    switch (step) {
+    case Step::Read: return QStringLiteral("Read");
+    case Step::Create: return QStringLiteral("Create");
+    case Step::Write: return QStringLiteral("Write");
+    case Step::Flush: return QStringLiteral("Flush");
+    case Step::Commit: return QStringLiteral("Commit");
+    case Step::Sync: return QStringLiteral("Sync");
+    case Step::OpenFolder: return QStringLiteral("OpenFolder");
+    case Step::MakeFolder: return QStringLiteral("MakeFolder");
+    }
+    return {};
+}
+
 bool FaultyFileIo::fails(Step step, const QString &path, QString &error)
 {
+    const QString name = stepName(step) + QLatin1Char(' ') + QFileInfo(path).fileName();
+    m_steps << name;
+    bool due = false;
+    if (m_failStep > 0) {
+        const int n = int(m_steps.size());
+        due = n == m_failStep
+            || (m_forGood && n > m_failStep && name == m_steps[m_failStep - 1]);
+    }
     for (Fault &fault : m_faults) {
-        if (fault.step != step || !path.contains(fault.pathPart) || fault.times == 0)
+        if (due || fault.step != step || !path.contains(fault.pathPart) || fault.times == 0)
             continue;
         if (fault.times > 0)
             --fault.times;
-        ++failures;
-        error = QStringLiteral("Eingebauter Fehler: ") + path;
-        return true;
+        due = true;
     }
-    return false;
+    if (!due)
+        return false;
+    ++failures;
+    error = QStringLiteral("Eingebauter Fehler (") + stepName(step) + QStringLiteral("): ") + path;
+    return true;
 }
 
 bool FaultyFileIo::readAll(const QString &path, QByteArray &bytes, QString &error)

@@ -108,6 +108,8 @@ private:
         });
         if (listing == Outcome::Aborted)
             return false;
+        if (listing == Outcome::Skipped)
+            m_report.skippedGroups << backupPhaseName(group);
         for (const QString &name : std::as_const(names)) {
             if (group == BackupGroup::SyllabusPlans) {
                 const Outcome outcome =
@@ -192,15 +194,18 @@ QString countText(qsizetype n, const QString &one, const QString &many)
 
 void showFailures(WorkingState &state, BackupDirection direction, const BackupReport &report)
 {
-    if (report.failed.isEmpty())
+    if (report.failed.isEmpty() && report.skippedGroups.isEmpty())
         return;
-    const QString text =
-        countText(report.copied, QStringLiteral("1 Datei wurde kopiert."),
-                  QStringLiteral("%1 Dateien wurden kopiert."))
-        + QLatin1Char('\n')
-        + countText(report.failed.size(), QStringLiteral("1 Datei konnte nicht kopiert werden:"),
-                    QStringLiteral("%1 Dateien konnten nicht kopiert werden:"))
-        + QLatin1Char('\n') + report.failed.join(QStringLiteral(", "));
+    QString text = countText(report.copied, QStringLiteral("1 Datei wurde kopiert."),
+                             QStringLiteral("%1 Dateien wurden kopiert."));
+    if (!report.failed.isEmpty())
+        text += QLatin1Char('\n')
+            + countText(report.failed.size(), QStringLiteral("1 Datei konnte nicht kopiert werden:"),
+                        QStringLiteral("%1 Dateien konnten nicht kopiert werden:"))
+            + QLatin1Char('\n') + report.failed.join(QStringLiteral(", "));
+    if (!report.skippedGroups.isEmpty())
+        text += QLatin1Char('\n') + QStringLiteral("Nicht kopiert, weil der Ordner nicht lesbar war: ")
+            + report.skippedGroups.join(QStringLiteral(", "));
     state.prompter.message(text, Prompter::Icon::Warning,
                            direction == BackupDirection::Backup
                                ? QStringLiteral("Sichern von Daten")

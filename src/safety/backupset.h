@@ -38,6 +38,8 @@ struct BackupReport
 {
     int copied = 0;
     QStringList failed;
+    // Groups whose folders could not be read, so that none of their files was copied.
+    QStringList skippedGroups;
     bool aborted = false;
 };
 

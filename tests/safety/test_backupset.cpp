@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QFileInfo>
 #include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
@@ -84,6 +85,123 @@ struct Fixture
     RecordingBackupView view;
     WorkingState state;
 };
+
+// Answers every message by one policy and records it: Retry (up to three times for one file,
+// then the giving-up answer), Ignore or Abort for "Dateifehler", Cancel for the file error prompt.
+class PolicyPrompter : public Prompter
+{
+public:
+    enum class Policy { Retry, Ignore, Abort };
+    explicit PolicyPrompter(Policy policy) : m_policy(policy) {}
+
+    Answer ask(Icon, Buttons buttons, const QString &title, const QString &text, Answer) override
+    {
+        shown << title + QLatin1Char(':') + text;
+        const bool retry = m_policy == Policy::Retry && ++m_retries[text] <= 3;
+        switch (buttons) {
+        case Buttons::AbortRetryIgnore:
+            return retry ? Answer::Retry : m_policy == Policy::Abort ? Answer::Abort : Answer::Ignore;
+        case Buttons::RetryCancel:
+            return retry ? Answer::Retry : Answer::Cancel;
+        default:
+            return Answer::Ok;
+        }
+    }
+    void beep() override {}
+    void processEvents() override {}
+
+    QStringList shown;
+
+private:
+    Policy m_policy;
+    QMap<QString, int> m_retries;
+};
+
+// Everything a backup or restore of all groups copies.
+const QStringList kCopySet = sorted(kYearFiles + QStringList{QStringLiteral("initn2.quc"), QStringLiteral("deu.qup"),
+                                                            QStringLiteral("plan.qup")});
+
+// A program folder and a transfer folder, each with a version of its own of every file of the
+// copy set; the settings of both sides are valid for school year 24.
+struct CopyFaultFolders
+{
+    CopyFaultFolders(FaultyFileIo &files, Prompter &prompter, bool restore)
+        : restore(restore), state(prompter, files)
+    {
+        state.views = &views;
+        state.programFolder = program.path() + QLatin1Char('/');
+        state.transferPath = transfer.path() + QLatin1Char('/');
+        fill(program.path(), kCopySet, QStringLiteral("hier"));
+        fill(transfer.path(), kCopySet, QStringLiteral("dort"));
+        for (const QString &folder : {state.transferPath, state.programFolder}) {
+            WorkingState side(prompter);
+            side.programFolder = folder;
+            side.settings.schoolYear = QStringLiteral("24");
+            side.settings.standardTransferPath = folder == state.programFolder ? QStringLiteral("x:\\")
+                                                                               : QStringLiteral("y:\\");
+            saveSettings(side);
+        }
+        state.settings.schoolYear = QStringLiteral("24");
+    }
+
+    BackupReport copy()
+    {
+        return copyBackupSet(state, restore ? BackupDirection::Restore : BackupDirection::Backup,
+                             {true, true, true, true}, view, QDateTime({2024, 5, 6}, {7, 8}));
+    }
+
+    QString destination() const { return restore ? program.path() : transfer.path(); }
+    QString source() const { return restore ? transfer.path() : program.path(); }
+
+    static QMap<QString, QByteArray> bytesIn(const QString &folder)
+    {
+        QMap<QString, QByteArray> bytes;
+        for (const QString &name : filesIn(folder))
+            bytes[name] = TestFiles::readBytes(QDir(folder).filePath(name));
+        return bytes;
+    }
+    QMap<QString, QByteArray> destinationBytes() const { return bytesIn(destination()); }
+    QMap<QString, QByteArray> sourceBytes() const { return bytesIn(source()); }
+
+    // Folders in memory where the machine has them: the many syncs of these runs cost nothing.
+    static QString folderTemplate()
+    {
+        const QString memory = QStringLiteral("/dev/shm");
+        return QFileInfo(memory).isWritable() ? memory + QStringLiteral("/varnolith-XXXXXX") : QString();
+    }
+
+    bool restore;
+    QTemporaryDir program{folderTemplate()};
+    QTemporaryDir transfer{folderTemplate()};
+    RecordingViews views;
+    RecordingBackupView view;
+    WorkingState state;
+};
+
+// The phase that copies `name`.
+QString groupOf(const QString &name)
+{
+    if (name.endsWith(QLatin1String(".quk")))
+        return backupPhaseName(BackupGroup::Classes);
+    if (name.endsWith(QLatin1String(".qup")))
+        return backupPhaseName(BackupGroup::SyllabusPlans);
+    if (name.endsWith(QLatin1String(".quc")))
+        return backupPhaseName(BackupGroup::Settings);
+    return backupPhaseName(BackupGroup::Grades);
+}
+
+// The steps of a clean copy of all groups, in order.
+QStringList cleanCopySteps(bool restore)
+{
+    FaultyFileIo files;
+    PolicyPrompter prompter(PolicyPrompter::Policy::Abort);
+    CopyFaultFolders folders(files, prompter, restore);
+    const qsizetype before = files.steps().size();
+    const BackupReport report = folders.copy();
+    if (!report.failed.isEmpty() || !prompter.shown.isEmpty())
+        return {};
+    return files.steps().mid(before);
+}
 
 const QStringList kRebuild = {QStringLiteral("showYearCaption"), QStringLiteral("clearStudentFields"),
                               QStringLiteral("refreshClassList"), QStringLiteral("resetGradeColumns"),
@@ -225,6 +343,10 @@ private slots:
         f.state.transferPath = QStringLiteral("a:/");
         for (const Prompter::Answer answer : answers)
             f.prompter.expect(answer, QStringLiteral("Kontrollieren Sie das Laufwerk und die Pfadangabe!"));
+        if (!aborted)
+            f.prompter.expect(Prompter::Answer::Ok,
+                              QStringLiteral("0 Dateien wurden kopiert.\nNicht kopiert, weil der Ordner "
+                                             "nicht lesbar war: Schülerdaten, Notendaten"));
         const QDir current;
         const QStringList before = filesIn(f.program.path());
 
@@ -237,7 +359,7 @@ private slots:
         QCOMPARE(f.view.closed, 1);
         QCOMPARE(f.view.phases.size(), aborted ? 1 : 2);
         QCOMPARE(f.prompter.beeps, answers.size());
-        for (const ScriptedPrompter::Shown &shown : f.prompter.shown) {
+        for (const ScriptedPrompter::Shown &shown : f.prompter.shown.mid(0, answers.size())) {
             QCOMPARE(shown.title, QStringLiteral("Dateifehler"));
             QCOMPARE(shown.icon, Prompter::Icon::Warning);
             QCOMPARE(shown.buttons, Prompter::Buttons::AbortRetryIgnore);
@@ -379,6 +501,65 @@ private slots:
                  content(QStringLiteral("5a24.quk"), QStringLiteral("hier")));
         QCOMPARE(TestFiles::readBytes(f.programFile(QStringLiteral("7c24.quk"))),
                  content(QStringLiteral("7c24.quk"), QStringLiteral("dort")));
+    }
+
+    void everyFailedStepKeepsOldOrNewFiles_data()
+    {
+        QTest::addColumn<bool>("restore");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<bool>("forGood");
+        QTest::addColumn<PolicyPrompter::Policy>("policy");
+        for (const bool restore : {false, true}) {
+            const QStringList steps = cleanCopySteps(restore);
+            QVERIFY(steps.size() >= 40);
+            using Policy = PolicyPrompter::Policy;
+            const QList<std::pair<bool, Policy>> ways = {
+                {false, Policy::Retry}, {false, Policy::Ignore}, {true, Policy::Retry}, {true, Policy::Abort}};
+            for (int n = 1; n <= steps.size(); ++n) {
+                for (const auto &[forGood, policy] : ways) {
+                    const char *answer = policy == Policy::Retry ? "Retry" : policy == Policy::Ignore ? "Ignore" : "Abort";
+                    QTest::addRow("%s, step %d (%s), %s, %s", restore ? "restore" : "backup", n,
+                                  qPrintable(steps[n - 1]), forGood ? "for good" : "once", answer)
+                        << restore << n << forGood << policy;
+                }
+            }
+        }
+    }
+
+    // Every step of a backup and of a restore of all groups fails in turn, once or for good,
+    // and the user retries, ignores or aborts: each file at the destination is its previous or
+    // its new version, whole; no temporary file is left; a file that is not new is named in a
+    // message (the file error prompt or the closing report), never passed over in silence.
+    void everyFailedStepKeepsOldOrNewFiles()
+    {
+        QFETCH(bool, restore);
+        QFETCH(int, step);
+        QFETCH(bool, forGood);
+        QFETCH(PolicyPrompter::Policy, policy);
+        FaultyFileIo files;
+        PolicyPrompter prompter(policy);
+        CopyFaultFolders folders(files, prompter, restore);
+        const QMap<QString, QByteArray> before = folders.destinationBytes();
+        const QMap<QString, QByteArray> source = folders.sourceBytes();
+
+        files.failStep(int(files.steps().size()) + step, forGood);
+        const BackupReport report = folders.copy();
+        QVERIFY(files.failures > 0);
+
+        const QMap<QString, QByteArray> after = folders.destinationBytes();
+        QCOMPARE(after.keys(), before.keys());
+        const QString messages = prompter.shown.join(QLatin1Char('\n'));
+        for (const QString &name : kCopySet) {
+            const QByteArray &found = after[name];
+            QVERIFY2(found == before[name] || found == source[name], qPrintable(name));
+            if (found != source[name] && !report.aborted) {
+                const QString group = groupOf(name);
+                QVERIFY2(report.failed.contains(name) || report.skippedGroups.contains(group), qPrintable(name));
+                QVERIFY2(messages.contains(name) || messages.contains(group), qPrintable(name + QLatin1String(" untold")));
+            }
+        }
+        if (report.failed.isEmpty() && report.skippedGroups.isEmpty() && !report.aborted)
+            QCOMPARE(report.copied, int(kCopySet.size()));
     }
 
     // A backup to a folder restored into a fresh program folder gives the same bytes.

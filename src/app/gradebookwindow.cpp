@@ -485,6 +485,7 @@ void GradeBookWindow::wireGradeLists()
     wire("ynand", &GradeBookWindow::changeGradeList);
     wire("ynlosch", &GradeBookWindow::deleteGradeList);
     wire("yschlnot", &GradeBookWindow::showStudentGradesFromPopup);
+    wire("yschldat", &GradeBookWindow::showStudentDataFromPopup);
     connect(entry(QStringLiteral("ydein")), &QAction::triggered, this,
             &GradeBookWindow::dynamicInputRequested);
     updateGradeListEntries();
@@ -591,6 +592,23 @@ void GradeBookWindow::showStudentGradesFromPopup()
         return;
     }
     openStudentGrades();
+}
+
+// Shows the student chosen in the student list in the student window (or in the sibling).
+void GradeBookWindow::showStudentDataFromPopup()
+{
+    const int student = selectedStudent();
+    if (student == 0) {
+        m_state.prompter.beep();
+        m_state.prompter.message(QStringLiteral("Kein Schüler gewählt!"), Prompter::Icon::Warning);
+        return;
+    }
+    if (m_state.siblingPresent) {
+        Sibling::switchTo(m_state.programFolder);
+        return;
+    }
+    if (auto *students = qobject_cast<StudentWindow *>(m_studentWindow))
+        students->showStudentData(student);
 }
 
 void GradeBookWindow::openTest(int column)

@@ -79,6 +79,7 @@ private:
     bool enterAsDoubleClick(QEvent *event, const std::function<void()> &action);
     void openStudentGrades();
     void showStudentGradesFromPopup();
+    void showStudentDataFromPopup();
     void openTest(int column);
     void newTest(int column);
     void newGradeList();

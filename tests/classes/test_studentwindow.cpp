@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <QAction>
 #include <QFile>
 #include <QApplication>
@@ -5,11 +7,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 
 #include "app/gradebookwindow.h"
 #include "app/guards.h"
+#include "classes/classfile.h"
 #include "grades/gradelistfile.h"
 #include "classes/studentwindow.h"
 #include "classfixture.h"
@@ -562,6 +567,69 @@ private slots:
         z.win.entry(QStringLiteral("mnoten"))->trigger();
         QVERIFY(!z.win.isVisible());
         QVERIFY(z.state.studentTransactionOpen);
+    }
+
+    void mainWindowPopupShowsTheStudentData()
+    {
+        Zent z;
+        z.writeClass(QStringLiteral("5a07.quk"), {}, {"mMaier, Hans| 5", "wZorn, Ida| 6"});
+        z.writeClass(QStringLiteral("6b07.quk"), {}, {"mOtto, Kai| 9", "mPaul, Tim| 10"});
+        z.open();
+        z.chooseClass(QStringLiteral("6b"));
+        z.state.activeClass = QStringLiteral("5a");
+        QVERIFY(loadClass(z.state));
+        z.win.hide();
+        z.book.show();
+        z.book.showGradeList();
+        QAction *studentData = z.book.entry(QStringLiteral("yschldat"));
+        QVERIFY(studentData->isEnabled());
+        z.prompter.expect(Answer::Ok, QStringLiteral("Kein Schüler gewählt!"));
+        studentData->trigger();
+        QVERIFY(z.prompter.done());
+        QVERIFY(!z.win.isVisible());
+        z.book.findChild<QListWidget *>(QStringLiteral("lst2"))->setCurrentRow(1);
+        studentData->trigger();
+        QVERIFY(z.win.isVisible());
+        QCOMPARE(z.listed(), (QStringList{"01 Maier, Hans", "02 Zorn, Ida"}));
+        QCOMPARE(z.list("lst2")->currentRow(), 1);
+        QCOMPARE(z.txt(4)->text(), QStringLiteral("Zorn"));
+        QCOMPARE(z.label("lnr")->text(), QStringLiteral("6"));
+        QCOMPARE(z.list("lst1")->currentItem()->text(), QStringLiteral("5a"));
+    }
+
+    void menusFollowTheTable()
+    {
+        Zent z;
+        QStringList shown;
+        const std::function<void(QMenu *, const QString &)> walk = [&](QMenu *menu, const QString &indent) {
+            for (QAction *a : menu->actions()) {
+                shown << indent + (a->isSeparator() ? QStringLiteral("-") : a->text());
+                if (a->menu())
+                    walk(a->menu(), indent + QStringLiteral("  "));
+            }
+        };
+        for (QAction *top : z.win.menuBar()->actions()) {
+            shown << top->text();
+            if (top->menu())
+                walk(top->menu(), QStringLiteral("  "));
+        }
+        QCOMPARE(shown, (QStringList{"&Datei", "  &Import von Klassen", "  -", "  &Fenster schliessen",
+                                     "D&rucken", "  &Schülerlisten", "    &Schülerdaten", "    &Namensliste",
+                                     "  &Notenlisten",
+                                     "&Schüler", "  &Neuaufnahme", "  &Löschen", "  -", "  &Bilder zuordnen",
+                                     "  &Gruppen bilden",
+                                     "&Klassen", "  &Neue Klasse/Neue Gruppe", "  &Klassendaten ändern", "  -",
+                                     "  Klasse &löschen",
+                                     ">&Noten",
+                                     "&Verwaltung", "  &Grundeinstellungen", "  &Neues Schuljahr"}));
+
+        QString opened;
+        whenModalOpens([&opened](QWidget *dialog) {
+            opened = dialog->objectName();
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("esc")), Qt::LeftButton);
+        });
+        z.win.entry(QStringLiteral("mgrund"))->trigger();
+        QCOMPARE(opened, QStringLiteral("ygrund"));
     }
 
     void laterEntriesPresentButDisabled()

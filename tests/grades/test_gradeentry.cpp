@@ -81,6 +81,41 @@ private slots:
         QVERIFY(book.prompter.done());
         QVERIFY(book.prompter.shown.isEmpty());
     }
+
+    void twentyFirstTestRefusedByTheColumnButton_data()
+    {
+        QTest::addColumn<int>("groups");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("one group") << 1 << QStringLiteral("Die maximale Anzahl von Einzelnoten ist erreicht.");
+        QTest::newRow("three groups")
+            << 3 << QStringLiteral("Die maximale Anzahl von Einzelnoten in dieser Gruppe ist erreicht.");
+    }
+    void twentyFirstTestRefusedByTheColumnButton()
+    {
+        QFETCH(int, groups);
+        QFETCH(QString, message);
+        GradeList list = groups == 1 ? ProgramFolder::simpleList(QStringLiteral("Mathe"))
+                                     : ProgramFolder::threeGroupList(QStringLiteral("Englisch"));
+        const int g = groups == 1 ? 1 : 2;
+        for (int t = list.groups[g].testCount + 1; t <= 20; ++t)
+            list.groups[g].tests[t] = Test{QStringLiteral("T%1").arg(t), QStringLiteral("1.10."),
+                                           QStringLiteral("100%"), QStringLiteral("0")};
+        list.groups[g].testCount = 20;
+        GradeBook book;
+        book.addClassWithLists({{QStringLiteral("x5a.n07"), list}});
+        book.open();
+        connectGradeDialogs(book.state, *book.window);
+        book.openList(QStringLiteral("x5a.n07"));
+        QCOMPARE(book.items(QStringLiteral("lst3(%1)").arg(g - 1)).size(), 20);
+        book.prompter.expect(Prompter::Answer::Ok, message);
+        QTest::mouseClick(control(book.window.get(), QStringLiteral("neuno(%1)").arg(g - 1)), Qt::LeftButton);
+        QVERIFY(book.prompter.done());
+        QCOMPARE(book.prompter.shown.last().text, message);
+        QCOMPARE(book.prompter.shown.last().icon, Prompter::Icon::Error);
+        QCOMPARE(book.state.gradeList.groups[g].testCount, qint16(20));
+        QCOMPARE(book.items(QStringLiteral("lst3(%1)").arg(g - 1)).size(), 20);
+        QVERIFY(!book.state.gradesChanged);
+    }
 };
 
 QTEST_MAIN(TestGradeEntry)

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "app/settings.h"
 #include "gradebook.h"
 #include "testfiles.h"
 
@@ -468,6 +469,18 @@ private slots:
         book.window->entry(QStringLiteral("ydzeig"))->trigger();
         QVERIFY(book.state.settings.showDynInput);
         QVERIFY(QFile::exists(book.folder.file(QStringLiteral("initn2.quc"))));
+        // What was stored is what the next start reads, and a second click stores it off.
+        const auto stored = [&book]() {
+            ScriptedPrompter quiet;
+            WorkingState read(quiet);
+            read.programFolder = book.state.programFolder;
+            loadSettings(read);
+            return read.settings.showDynInput;
+        };
+        QVERIFY(stored());
+        book.window->entry(QStringLiteral("ydzeig"))->trigger();
+        QVERIFY(!book.window->entry(QStringLiteral("ydzeig"))->isChecked());
+        QVERIFY(!stored());
     }
 };
 

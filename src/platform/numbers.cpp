@@ -4,6 +4,7 @@
 #include <limits>
 
 #include <QLocale>
+#include <QVarLengthArray>
 
 namespace Numbers {
 
@@ -15,40 +16,89 @@ bool isSkipped(QChar c)
         || c == QLatin1Char('\r');
 }
 
+bool isAsciiDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The value of a sign, digits and at most one point ("-12.5", "+.5", "7."), when it is exact
+// enough to compute directly: up to 15 significant digits (below 2^53) and 22 decimals (10^22
+// is the last power of ten a double holds exactly). The one division then rounds correctly,
+// as a full conversion would. Nothing for another form, such as one with an exponent.
+std::optional<double> plainDecimal(const char *text, qsizetype size)
+{
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    qsizetype i = 0;
+    const bool negative = size > 0 && text[0] == '-';
+    if (size > 0 && (text[0] == '-' || text[0] == '+'))
+        ++i;
+    quint64 mantissa = 0;
+    int significant = 0;
+    int decimals = 0;
+    bool point = false;
+    bool digit = false;
+    for (; i < size; ++i) {
+        const char c = text[i];
+        if (c == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (!isAsciiDigit(c))
+            return std::nullopt;
+        digit = true;
+        if (mantissa > 0 || c != '0')
+            ++significant;
+        if (significant > 15)
+            return std::nullopt;
+        mantissa = mantissa * 10 + quint64(c - '0');
+        if (point && ++decimals > 22)
+            return std::nullopt;
+    }
+    if (!digit)
+        return std::nullopt;
+    const double value = double(mantissa) / kPowersOfTen[decimals];
+    return negative ? -value : value;
+}
+
 } // namespace
 
 double numericValue(const QString &text)
 {
-    QString number;
+    // Only ASCII characters go into the collected number.
+    QVarLengthArray<char, 64> number;
     bool seenDigit = false;
     bool seenPoint = false;
     bool seenExponent = false;
     for (QChar c : text) {
         if (isSkipped(c))
             continue;
-        const QChar last = number.isEmpty() ? QChar() : number.back();
-        if (c.isDigit() && c.unicode() < 128) {
-            number += c;
+        const char last = number.isEmpty() ? '\0' : number.back();
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            number.append(c.toLatin1());
             seenDigit = true;
         } else if ((c == QLatin1Char('+') || c == QLatin1Char('-'))
-                   && (number.isEmpty() || last == QLatin1Char('E'))) {
-            number += c;
+                   && (number.isEmpty() || last == 'E')) {
+            number.append(c.toLatin1());
         } else if (c == QLatin1Char('.') && !seenPoint && !seenExponent) {
-            number += c;
+            number.append('.');
             seenPoint = true;
         } else if ((c == QLatin1Char('e') || c == QLatin1Char('E')) && seenDigit && !seenExponent) {
-            number += QLatin1Char('E');
+            number.append('E');
             seenExponent = true;
         } else {
             break;
         }
     }
-    while (!number.isEmpty() && !number.back().isDigit() && number.back() != QLatin1Char('.'))
-        number.chop(1);
+    while (!number.isEmpty() && !isAsciiDigit(number.back()) && number.back() != '.')
+        number.removeLast();
     if (!seenDigit)
         return 0.0;
+    if (const auto value = plainDecimal(number.constData(), number.size()))
+        return *value;
     bool ok = false;
-    const double value = number.toDouble(&ok);
+    const double value = QString::fromLatin1(number.constData(), number.size()).toDouble(&ok);
     return ok ? value : 0.0;
 }
 

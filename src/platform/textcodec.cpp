@@ -41,21 +41,38 @@ char16_t decodeByte(unsigned char b)
 
 namespace TextCodec {
 
-QString decode(const QByteArray &bytes)
+QString decode(QByteArrayView bytes)
 {
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar *out = text.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        out[i] = QChar(decodeByte(static_cast<unsigned char>(bytes[i])));
+    // Windows-1252 is Latin-1 but for 0x80..0x9F: those few are mended after the fast copy.
+    QString text = QString::fromLatin1(bytes.isNull() ? "" : bytes.data(), bytes.size());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b >= 0x80 && b < 0xA0)
+            text[i] = QChar(decodeByte(b));
+    }
     return text;
 }
 
-QByteArray encode(const QString &text)
+QByteArray encode(QStringView text)
 {
     QByteArray bytes(text.size(), Qt::Uninitialized);
+    char *out = bytes.data();
+    const char16_t *in = text.utf16();
     for (qsizetype i = 0; i < text.size(); ++i)
-        bytes[i] = encodeChar(text[i].unicode());
+        out[i] = in[i] < 0x80 ? static_cast<char>(in[i]) : encodeChar(in[i]);
     return bytes;
+}
+
+void appendLine(QByteArray &bytes, QStringView line)
+{
+    const qsizetype start = bytes.size();
+    bytes.resize(start + line.size() + 2);
+    char *out = bytes.data() + start;
+    const char16_t *in = line.utf16();
+    for (qsizetype i = 0; i < line.size(); ++i)
+        out[i] = in[i] < 0x80 ? static_cast<char>(in[i]) : encodeChar(in[i]);
+    out[line.size()] = '\r';
+    out[line.size() + 1] = '\n';
 }
 
 QStringList splitLines(const QByteArray &bytes)
@@ -80,10 +97,8 @@ QStringList splitLines(const QByteArray &bytes)
 QByteArray joinLines(const QStringList &lines)
 {
     QByteArray bytes;
-    for (const QString &line : lines) {
-        bytes += encode(line);
-        bytes += "\r\n";
-    }
+    for (const QString &line : lines)
+        appendLine(bytes, line);
     return bytes;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 #include <QStringList>
 
 // The 8-bit code page of the data files (Windows-1252) and the DOS letters of the files of the
@@ -9,9 +11,11 @@
 // five bytes that Windows-1252 leaves undefined map to the C1 code points of the same value.
 namespace TextCodec {
 
-QString decode(const QByteArray &bytes);
+QString decode(QByteArrayView bytes);
 // Characters outside the code page become "?".
-QByteArray encode(const QString &text);
+QByteArray encode(QStringView text);
+// Appends `line` encoded and ended by CR LF to `bytes`.
+void appendLine(QByteArray &bytes, QStringView line);
 
 // Splits file content into lines at CR LF (a lone LF ends a line too); a last line without
 // line end still counts, an empty content has no line.

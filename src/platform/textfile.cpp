@@ -1,5 +1,8 @@
 #include "textfile.h"
 
+#include <charconv>
+#include <limits>
+
 #include <QFileInfo>
 
 #include "platform/fileio.h"
@@ -80,7 +83,7 @@ bool TextFileReader::atEnd() const
     return m_pos >= m_bytes.size();
 }
 
-QString TextFileReader::lineAt(qsizetype start, qsizetype &next) const
+qsizetype TextFileReader::lineEnd(qsizetype start, qsizetype &next) const
 {
     qsizetype end = m_bytes.indexOf('\n', start);
     if (end < 0) {
@@ -89,10 +92,46 @@ QString TextFileReader::lineAt(qsizetype start, qsizetype &next) const
     } else {
         next = end + 1;
     }
-    qsizetype stop = end;
-    if (stop > start && m_bytes[stop - 1] == '\r')
-        --stop;
-    return withoutBreaks(TextCodec::decode(m_bytes.mid(start, stop - start)));
+    if (end > start && m_bytes[end - 1] == '\r')
+        --end;
+    return end;
+}
+
+QString TextFileReader::lineAt(qsizetype start, qsizetype &next) const
+{
+    const qsizetype stop = lineEnd(start, next);
+    return withoutBreaks(TextCodec::decode(QByteArrayView(m_bytes).sliced(start, stop - start)));
+}
+
+std::optional<qint16> TextFileReader::plainInteger(qsizetype start, qsizetype stop) const
+{
+    // Blanks and tabs anywhere, an optional minus sign first, then digits only: the form every
+    // stored integer has. Anything else is left to the general number reading.
+    const char *data = m_bytes.constData();
+    bool negative = false;
+    int digits = 0;
+    qint64 value = 0;
+    for (qsizetype i = start; i < stop; ++i) {
+        const char c = data[i];
+        if (c == ' ' || c == '\t')
+            continue;
+        if (c >= '0' && c <= '9') {
+            if (++digits > 18)
+                return std::nullopt;
+            value = value * 10 + (c - '0');
+        } else if (c == '-' && digits == 0 && !negative) {
+            negative = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0)
+        return std::nullopt;
+    if (negative)
+        value = -value;
+    if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
+        return std::nullopt;
+    return static_cast<qint16>(value);
 }
 
 bool TextFileReader::readLine(QString &line)
@@ -121,7 +160,8 @@ bool TextFileReader::nextField(QString &field, qsizetype &end) const
     qsizetype restEnd = lineEnd;
     if (restEnd > m_pos && m_bytes[restEnd - 1] == '\r')
         --restEnd;
-    const QString rest = withoutBreaks(TextCodec::decode(m_bytes.mid(m_pos, restEnd - m_pos)));
+    const QString rest =
+        withoutBreaks(TextCodec::decode(QByteArrayView(m_bytes).sliced(m_pos, restEnd - m_pos)));
     qsizetype pos = 0;
     while (pos < rest.size() && rest[pos].isSpace())
         ++pos;
@@ -232,6 +272,11 @@ bool TextFileReader::readLineInteger(qint16 &value)
             continue;
         }
         qsizetype next = 0;
+        if (const auto plain = plainInteger(m_pos, lineEnd(m_pos, next))) {
+            value = *plain;
+            m_pos = next;
+            return true;
+        }
         const QString line = lineAt(m_pos, next);
         QString compact = line;
         compact.remove(QLatin1Char(' ')).remove(QLatin1Char('\t'));
@@ -257,23 +302,37 @@ TextFileWriter::TextFileWriter(Prompter &prompter, FileIo &files, QString path, 
 
 void TextFileWriter::line(const QString &text)
 {
-    m_lines << withoutBreaks(text);
+    TextCodec::appendLine(m_bytes, withoutBreaks(text));
+}
+
+void TextFileWriter::integerLine(int value, bool padded)
+{
+    // The text of " 17" / "-3": ASCII, so it goes to the bytes as it is.
+    char text[16]; // blank, 11 characters of the number at most, blank, CR LF
+    char *end = text;
+    if (value >= 0)
+        *end++ = ' ';
+    end = std::to_chars(end, text + 12, value).ptr;
+    if (padded)
+        *end++ = ' ';
+    *end++ = '\r';
+    *end++ = '\n';
+    m_bytes.append(text, end - text);
 }
 
 void TextFileWriter::integer(int value)
 {
-    m_lines << (value >= 0 ? QLatin1Char(' ') + QString::number(value) : QString::number(value));
+    integerLine(value, false);
 }
 
 void TextFileWriter::paddedInteger(int value)
 {
-    integer(value);
-    m_lines.back() += QLatin1Char(' ');
+    integerLine(value, true);
 }
 
 void TextFileWriter::number(double value)
 {
-    m_lines << Numbers::withSign(value);
+    TextCodec::appendLine(m_bytes, Numbers::withSign(value));
 }
 
 void TextFileWriter::field(const QString &text)
@@ -281,9 +340,9 @@ void TextFileWriter::field(const QString &text)
     if (text.contains(QLatin1Char(',')) || text.trimmed().startsWith(QLatin1Char('"'))) {
         QString inner = withoutBreaks(text);
         inner.remove(QLatin1Char('"'));
-        m_lines << QLatin1Char('"') + inner + QLatin1Char('"');
+        TextCodec::appendLine(m_bytes, QLatin1Char('"') + inner + QLatin1Char('"'));
     } else {
-        m_lines << withoutBreaks(text);
+        TextCodec::appendLine(m_bytes, withoutBreaks(text));
     }
 }
 
@@ -291,11 +350,10 @@ bool TextFileWriter::commit()
 {
     // A failed step discards the temporary file; Retry starts the replacement over, which
     // repeats the failed step on a clean new file.
-    const QByteArray bytes = TextCodec::joinLines(m_lines);
     for (;;) {
         QString error;
         auto replacement = m_files.beginReplace(m_path, error);
-        if (replacement && replacement->write(bytes, error) && replacement->flush(error)
+        if (replacement && replacement->write(m_bytes, error) && replacement->flush(error)
             && replacement->commit(error))
             return true;
         replacement.reset();

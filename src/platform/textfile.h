@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -50,7 +52,11 @@ private:
     bool fail(const QString &error);
     bool reload();
     bool nextField(QString &field, qsizetype &end) const;
+    // The end of the line at `start` (before its CR LF) and in `next` the start of the next one.
+    qsizetype lineEnd(qsizetype start, qsizetype &next) const;
     QString lineAt(qsizetype start, qsizetype &next) const;
+    // The bytes start..stop as a 16-bit integer when they hold a plain one.
+    std::optional<qint16> plainInteger(qsizetype start, qsizetype stop) const;
 
     Prompter &m_prompter;
     FileIo &m_files;
@@ -82,12 +88,12 @@ public:
     // Writes the file; false when the user cancelled or the write gave up.
     bool commit();
 
-    const QStringList &lines() const { return m_lines; }
-
 private:
+    void integerLine(int value, bool padded);
+
     Prompter &m_prompter;
     FileIo &m_files;
     QString m_path;
     FileErrorMode m_mode;
-    QStringList m_lines;
+    QByteArray m_bytes; // the encoded lines so far, each ended by CR LF
 };

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <QTest>
 
 #include "platform/numbers.h"
@@ -65,12 +67,32 @@ private slots:
         QTest::newRow("negative") << QStringLiteral("-2x 12") << -2.0;
         QTest::newRow("no number") << QStringLiteral("abc") << 0.0;
         QTest::newRow("empty") << QString() << 0.0;
+        QTest::newRow("point first") << QStringLiteral("-.5") << -0.5;
+        QTest::newRow("plus sign") << QStringLiteral("+.25x") << 0.25;
+        QTest::newRow("point last") << QStringLiteral("7.") << 7.0;
+        QTest::newRow("tenth") << QStringLiteral("0.1") << 0.1;
+        QTest::newRow("many decimals") << QStringLiteral("0.1234567890123456789") << 0.1234567890123456789;
+        QTest::newRow("many digits") << QStringLiteral("12345678901234567890") << 12345678901234567890.0;
+        QTest::newRow("exponent") << QStringLiteral("1.5e3") << 1500.0;
+        QTest::newRow("negative exponent") << QStringLiteral("25E-1") << 2.5;
+        QTest::newRow("exponent without digits") << QStringLiteral("3e") << 3.0;
+        QTest::newRow("exponent sign only") << QStringLiteral("3e-x") << 3.0;
+        QTest::newRow("too large") << QStringLiteral("1e999") << 0.0;
+        QTest::newRow("sign alone") << QStringLiteral("-x") << 0.0;
+        QTest::newRow("non-ASCII digit") << QStringLiteral("٣") << 0.0;
     }
     void numericValue()
     {
         QFETCH(QString, text);
         QFETCH(double, value);
         QCOMPARE(Numbers::numericValue(text), value);
+    }
+
+    void numericValueKeepsTheSignOfZero()
+    {
+        QVERIFY(std::signbit(Numbers::numericValue(QStringLiteral("-0"))));
+        QVERIFY(std::signbit(Numbers::numericValue(QStringLiteral("-0.00"))));
+        QVERIFY(!std::signbit(Numbers::numericValue(QStringLiteral("0"))));
     }
 };
 

@@ -1,0 +1,155 @@
+#include <climits>
+
+#include <QTest>
+
+#include "platform/memoryfileio.h"
+#include "platform/textfile.h"
+#include "scriptedprompter.h"
+
+namespace {
+
+const QString kPath = QStringLiteral("/data/file.txt");
+
+} // namespace
+
+class TestTextFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Every form of a stored integer line, the plain ones and those only a full number reading
+    // takes; the line after it must be the next item either way.
+    void integerLines_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<int>("value");
+        QTest::newRow("padded") << QByteArray(" 17 ") << true << 17;
+        QTest::newRow("negative") << QByteArray("-3 ") << true << -3;
+        QTest::newRow("blank after sign") << QByteArray("- 5") << true << -5;
+        QTest::newRow("blanks inside") << QByteArray(" 1 2\t") << true << 12;
+        QTest::newRow("leading zeros") << QByteArray("\t007") << true << 7;
+        QTest::newRow("minus zero") << QByteArray("-0") << true << 0;
+        QTest::newRow("highest") << QByteArray("32767") << true << 32767;
+        QTest::newRow("lowest") << QByteArray("-32768") << true << -32768;
+        QTest::newRow("plus sign") << QByteArray("+5") << true << 5;
+        QTest::newRow("half rounds to even") << QByteArray(" 2.5") << true << 2;
+        QTest::newRow("half rounds up to even") << QByteArray("3.5 ") << true << 4;
+        QTest::newRow("exponent") << QByteArray("1e2") << true << 100;
+        QTest::newRow("empty") << QByteArray("") << true << 0;
+        QTest::newRow("blank") << QByteArray("  ") << true << 0;
+        QTest::newRow("lone CR inside") << QByteArray("1\r2") << true << 12;
+        QTest::newRow("above range") << QByteArray("32768") << false << 0;
+        QTest::newRow("below range") << QByteArray("-32769") << false << 0;
+        QTest::newRow("many digits") << QByteArray("99999999999999999999") << false << 0;
+        QTest::newRow("letter after") << QByteArray("12x") << false << 0;
+        QTest::newRow("two signs") << QByteArray("--5") << false << 0;
+        QTest::newRow("sign after") << QByteArray("5-") << false << 0;
+        QTest::newRow("sign alone") << QByteArray("-") << false << 0;
+    }
+    void integerLines()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(bool, valid);
+        QFETCH(int, value);
+        MemoryFileIo files;
+        files.setFile(kPath, line + "\r\nnext\r\n");
+        ScriptedPrompter prompter;
+        TextFileReader reader(prompter, files, kPath, FileErrorMode::GiveUp);
+        QVERIFY(reader.open());
+        qint16 read = 99;
+        QCOMPARE(reader.readLineInteger(read), valid);
+        QCOMPARE(reader.cancelled(), !valid);
+        if (!valid) {
+            QCOMPARE(read, qint16(99));
+            return;
+        }
+        QCOMPARE(read, qint16(value));
+        QString next;
+        QVERIFY(reader.readLine(next));
+        QCOMPARE(next, QStringLiteral("next"));
+        QVERIFY(reader.atEnd());
+    }
+
+    void badIntegerPromptsWithTheLine()
+    {
+        MemoryFileIo files;
+        files.setFile(kPath, "7x\r\n");
+        ScriptedPrompter prompter;
+        prompter.expect(Prompter::Answer::Cancel, QStringLiteral("Ungültige Zahl \"7x\" in file.txt"));
+        TextFileReader reader(prompter, files, kPath);
+        QVERIFY(reader.open());
+        qint16 value = 0;
+        QVERIFY(!reader.readLineInteger(value));
+        QVERIFY(reader.cancelled());
+        QVERIFY(prompter.done());
+    }
+
+    void linesDecodeAndLoseBreaks()
+    {
+        MemoryFileIo files;
+        files.setFile(kPath, QByteArray("a\rb\r\n\x80\xE4\r\n\r\n\r\r\nlast"));
+        ScriptedPrompter prompter;
+        TextFileReader reader(prompter, files, kPath, FileErrorMode::GiveUp);
+        QVERIFY(reader.open());
+        QStringList lines;
+        QString line;
+        while (!reader.atEnd() && reader.readLine(line))
+            lines << line;
+        QCOMPARE(lines, (QStringList{QStringLiteral("a b"), QStringLiteral("€ä"), QString(),
+                                     QStringLiteral(" "), QStringLiteral("last")}));
+    }
+
+    void writerBytes()
+    {
+        MemoryFileIo files;
+        ScriptedPrompter prompter;
+        TextFileWriter writer(prompter, files, kPath);
+        writer.line(QStringLiteral("a\r\nb\rc\nd"));
+        writer.line(QStringLiteral("€ä\u2713"));
+        writer.line(QString());
+        writer.integer(5);
+        writer.integer(-5);
+        writer.integer(0);
+        writer.paddedInteger(0);
+        writer.paddedInteger(-32768);
+        writer.paddedInteger(INT_MAX);
+        writer.integer(INT_MIN);
+        writer.number(31.5);
+        writer.number(-0.25);
+        writer.field(QStringLiteral("x,y"));
+        writer.field(QStringLiteral(" plain "));
+        QVERIFY(writer.commit());
+        QCOMPARE(files.file(kPath), QByteArray("a b c d\r\n\x80\xE4?\r\n\r\n"
+                                               " 5\r\n-5\r\n 0\r\n 0 \r\n-32768 \r\n"
+                                               " 2147483647 \r\n-2147483648\r\n"
+                                               " 31.5\r\n-0.25\r\n\"x,y\"\r\n plain \r\n"));
+    }
+
+    void writtenItemsReadBack()
+    {
+        MemoryFileIo files;
+        ScriptedPrompter prompter;
+        TextFileWriter writer(prompter, files, kPath);
+        const QList<int> numbers{0, 1, -1, 300, -2, 32767, -32768};
+        for (int n : numbers)
+            writer.paddedInteger(n);
+        writer.line(QStringLiteral("Bemerkung: gut"));
+        QVERIFY(writer.commit());
+
+        TextFileReader reader(prompter, files, kPath, FileErrorMode::GiveUp);
+        QVERIFY(reader.open());
+        for (int n : numbers) {
+            qint16 value = 0;
+            QVERIFY(reader.readLineInteger(value));
+            QCOMPARE(value, qint16(n));
+        }
+        QString text;
+        QVERIFY(reader.readLine(text));
+        QCOMPARE(text, QStringLiteral("Bemerkung: gut"));
+        QVERIFY(reader.atEnd());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTextFile)
+#include "test_textfile.moc"

@@ -1,6 +1,7 @@
 #include "textfile.h"
 
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 #include <QFileInfo>
@@ -21,9 +22,18 @@ namespace {
 
 // An item is one line: a carriage return or line feed inside it becomes a blank, on reading and
 // on writing alike, so it can never shift the later items of a file.
+bool hasBreak(QStringView text)
+{
+    for (QChar c : text) {
+        if (c == u'\r' || c == u'\n')
+            return true;
+    }
+    return false;
+}
+
 QString withoutBreaks(QString text)
 {
-    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
+    if (!hasBreak(text))
         return text;
     text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));
@@ -103,15 +113,17 @@ QString TextFileReader::lineAt(qsizetype start, qsizetype &next) const
     return withoutBreaks(TextCodec::decode(QByteArrayView(m_bytes).sliced(start, stop - start)));
 }
 
-std::optional<qint16> TextFileReader::plainInteger(qsizetype start, qsizetype stop) const
+std::optional<qint16> TextFileReader::plainInteger(qsizetype start, qsizetype &next) const
 {
     // Blanks and tabs anywhere, an optional minus sign first, then digits only: the form every
-    // stored integer has. Anything else is left to the general number reading.
+    // stored integer line has. Anything else is left to the general number reading.
     const char *data = m_bytes.constData();
+    const qsizetype size = m_bytes.size();
     bool negative = false;
     int digits = 0;
     qint64 value = 0;
-    for (qsizetype i = start; i < stop; ++i) {
+    qsizetype i = start;
+    for (; i < size && data[i] != '\n'; ++i) {
         const char c = data[i];
         if (c == ' ' || c == '\t')
             continue;
@@ -121,7 +133,8 @@ std::optional<qint16> TextFileReader::plainInteger(qsizetype start, qsizetype st
             value = value * 10 + (c - '0');
         } else if (c == '-' && digits == 0 && !negative) {
             negative = true;
-        } else {
+        } else if (c != '\r' || (i + 1 != size && data[i + 1] != '\n')) {
+            // A CR counts only as part of the line end; one inside the line is no plain form.
             return std::nullopt;
         }
     }
@@ -131,6 +144,7 @@ std::optional<qint16> TextFileReader::plainInteger(qsizetype start, qsizetype st
         value = -value;
     if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
         return std::nullopt;
+    next = i < size ? i + 1 : size;
     return static_cast<qint16>(value);
 }
 
@@ -272,7 +286,7 @@ bool TextFileReader::readLineInteger(qint16 &value)
             continue;
         }
         qsizetype next = 0;
-        if (const auto plain = plainInteger(m_pos, lineEnd(m_pos, next))) {
+        if (const auto plain = plainInteger(m_pos, next)) {
             value = *plain;
             m_pos = next;
             return true;
@@ -317,7 +331,9 @@ void TextFileWriter::integerLine(int value, bool padded)
         *end++ = ' ';
     *end++ = '\r';
     *end++ = '\n';
-    m_bytes.append(text, end - text);
+    const qsizetype at = m_bytes.size();
+    m_bytes.resize(at + (end - text));
+    std::memcpy(m_bytes.data() + at, text, end - text);
 }
 
 void TextFileWriter::integer(int value)

@@ -55,8 +55,9 @@ private:
     // The end of the line at `start` (before its CR LF) and in `next` the start of the next one.
     qsizetype lineEnd(qsizetype start, qsizetype &next) const;
     QString lineAt(qsizetype start, qsizetype &next) const;
-    // The bytes start..stop as a 16-bit integer when they hold a plain one.
-    std::optional<qint16> plainInteger(qsizetype start, qsizetype stop) const;
+    // The line at `start` as a 16-bit integer when it holds a plain one; `next` is then the
+    // start of the next line.
+    std::optional<qint16> plainInteger(qsizetype start, qsizetype &next) const;
 
     Prompter &m_prompter;
     FileIo &m_files;

@@ -20,8 +20,7 @@ bool showFileErrorPrompt(Prompter &prompter, const QString &error)
 
 namespace {
 
-// An item is one line: a carriage return or line feed inside it becomes a blank, on reading and
-// on writing alike, so it can never shift the later items of a file.
+// A plain loop: the texts are short, a library search per character kind costs more.
 bool hasBreak(QStringView text)
 {
     for (QChar c : text) {
@@ -31,6 +30,8 @@ bool hasBreak(QStringView text)
     return false;
 }
 
+// An item is one line: a carriage return or line feed inside it becomes a blank, on reading and
+// on writing alike, so it can never shift the later items of a file.
 QString withoutBreaks(QString text)
 {
     if (!hasBreak(text))

@@ -1,13 +1,17 @@
 #include "fileio.h"
 
+#include <algorithm>
 #include <cerrno>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include "platform/paths.h"
@@ -53,6 +57,65 @@ bool syncFolder(const QString &folder, QString &system)
     return true;
 #endif
 }
+
+#ifndef Q_OS_WIN
+// True for a folder entry that lists as a file: anything but a folder or a link to one, so
+// hidden files, system files and broken links count too.
+bool isListedFile(int folderFd, const dirent *entry)
+{
+    if (entry->d_type == DT_DIR)
+        return false;
+    if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN)
+        return true;
+    struct stat info;
+    if (::fstatat(folderFd, entry->d_name, &info, 0) == 0)
+        return !S_ISDIR(info.st_mode);
+    // Only a link whose target is gone is still listed.
+    return ::fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0
+        && S_ISLNK(info.st_mode);
+}
+#endif
+
+// A wildcard pattern for file names, letter case ignored. The common forms (a plain name, a
+// star and a suffix) are compared directly; any other goes through a regular expression.
+class NamePattern
+{
+public:
+    NamePattern(const QString &pattern)
+    {
+        const auto isWild = [](QChar c) {
+            return c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('[');
+        };
+        const bool starFirst = pattern.startsWith(QLatin1Char('*'));
+        const QStringView rest = QStringView(pattern).mid(starFirst ? 1 : 0);
+        if (std::none_of(rest.cbegin(), rest.cend(), isWild)) {
+            m_kind = starFirst ? Kind::Suffix : Kind::Name;
+            m_text = rest.toString();
+        } else {
+            m_kind = Kind::Wildcard;
+            m_wildcard = QRegularExpression::fromWildcard(pattern, Qt::CaseInsensitive);
+        }
+    }
+
+    bool matches(const QString &name) const
+    {
+        switch (m_kind) {
+        case Kind::Name:
+            return name.compare(m_text, Qt::CaseInsensitive) == 0;
+        case Kind::Suffix:
+            return name.endsWith(m_text, Qt::CaseInsensitive);
+        case Kind::Wildcard:
+            break;
+        }
+        return m_wildcard.match(name).hasMatch();
+    }
+
+private:
+    enum class Kind { Name, Suffix, Wildcard };
+    Kind m_kind = Kind::Name;
+    QString m_text;
+    QRegularExpression m_wildcard;
+};
 
 class SaveFileReplacement : public FileIo::Replacement
 {
@@ -117,6 +180,14 @@ private:
 
 } // namespace
 
+bool FileIo::readHead(const QString &path, qsizetype maxBytes, QByteArray &bytes, QString &error)
+{
+    if (!readAll(path, bytes, error))
+        return false;
+    bytes.truncate(maxBytes);
+    return true;
+}
+
 bool FileIo::copy(const QString &from, const QString &to, QString &error)
 {
     QByteArray bytes;
@@ -156,6 +227,59 @@ bool QtFileIo::readAll(const QString &path, QByteArray &bytes, QString &error)
     return true;
 }
 
+bool QtFileIo::readHead(const QString &path, qsizetype maxBytes, QByteArray &bytes,
+                        QString &error)
+{
+    if (!Paths::isUsable(path)) {
+        error = Paths::unavailableText(path);
+        return false;
+    }
+#ifndef Q_OS_WIN
+    // Straight system calls: the titles of all grade lists are read this way at every start,
+    // and a QFile would ask twice more about each file.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno == ENOENT ? QStringLiteral("Datei nicht gefunden: ") + QDir::toNativeSeparators(path)
+                                : errorText(QStringLiteral("Datei kann nicht gelesen werden"), path,
+                                            qt_error_string(errno));
+        return false;
+    }
+    bytes.resize(maxBytes);
+    qsizetype done = 0;
+    while (done < maxBytes) {
+        const ssize_t got = ::read(fd, bytes.data() + done, size_t(maxBytes - done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            error = errorText(QStringLiteral("Fehler beim Lesen"), path, qt_error_string(errno));
+            ::close(fd);
+            return false;
+        }
+        if (got == 0)
+            break;
+        done += got;
+    }
+    ::close(fd);
+    bytes.truncate(done);
+    return true;
+#else
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        error = file.exists() ? errorText(QStringLiteral("Datei kann nicht gelesen werden"), path,
+                                          file.errorString())
+                              : QStringLiteral("Datei nicht gefunden: ")
+                + QDir::toNativeSeparators(path);
+        return false;
+    }
+    bytes = file.read(maxBytes);
+    if (file.error() != QFileDevice::NoError) {
+        error = errorText(QStringLiteral("Fehler beim Lesen"), path, file.errorString());
+        return false;
+    }
+    return true;
+#endif
+}
+
 std::unique_ptr<FileIo::Replacement> QtFileIo::beginReplace(const QString &path, QString &error)
 {
     if (!Paths::isUsable(path)) {
@@ -183,11 +307,35 @@ QStringList QtFileIo::list(const QString &folder, const QStringList &patterns)
 {
     if (!Paths::isUsable(folder))
         return {};
+#ifndef Q_OS_WIN
+    // Read straight from the folder: the program lists its folder several times at start-up,
+    // and QDir would build file information and match a regular expression for every entry.
+    const QList<NamePattern> matchers(patterns.cbegin(), patterns.cend());
+    QStringList names;
+    DIR *dir = ::opendir(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
+    if (!dir)
+        return {};
+    while (const dirent *entry = ::readdir(dir)) {
+        if (!isListedFile(::dirfd(dir), entry))
+            continue;
+        const QString name = QFile::decodeName(entry->d_name);
+        if (std::any_of(matchers.cbegin(), matchers.cend(),
+                        [&name](const NamePattern &p) { return p.matches(name); }))
+            names << name;
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const int order = a.compare(b, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a < b;
+    });
+    return names;
+#else
     QDir dir(folder);
     dir.setNameFilters(patterns);
     dir.setFilter(QDir::Files | QDir::Hidden | QDir::System);
     dir.setSorting(QDir::Name | QDir::IgnoreCase);
     return dir.entryList();
+#endif
 }
 
 bool QtFileIo::openFolder(const QString &folder, QString &error)

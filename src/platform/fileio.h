@@ -35,6 +35,10 @@ public:
     virtual ~FileIo() = default;
 
     virtual bool readAll(const QString &path, QByteArray &bytes, QString &error) = 0;
+    // The first `maxBytes` bytes of the file (all of a shorter one), for a reader that needs
+    // only its beginning; fails as `readAll` does.
+    virtual bool readHead(const QString &path, qsizetype maxBytes, QByteArray &bytes,
+                          QString &error);
     virtual std::unique_ptr<Replacement> beginReplace(const QString &path, QString &error) = 0;
 
     virtual bool exists(const QString &path) = 0;
@@ -73,6 +77,8 @@ class QtFileIo : public FileIo
 {
 public:
     bool readAll(const QString &path, QByteArray &bytes, QString &error) override;
+    bool readHead(const QString &path, qsizetype maxBytes, QByteArray &bytes,
+                  QString &error) override;
     std::unique_ptr<Replacement> beginReplace(const QString &path, QString &error) override;
     bool exists(const QString &path) override;
     void remove(const QString &path) override;

@@ -20,5 +20,10 @@ public:
     bool acquire();
 
 private:
+    QString m_path;
+#ifdef Q_OS_WIN
     std::unique_ptr<QLockFile> m_lock;
+#else
+    int m_fd = -1; // the locked file, held open while this instance runs
+#endif
 };

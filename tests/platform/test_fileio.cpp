@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,6 +29,58 @@ private slots:
         QCOMPARE(TestFiles::readBytes(to), bytes);
         QCOMPARE(QDir(dir.filePath(QStringLiteral("ziel"))).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("m5a.n24")});
+    }
+
+    void listingMatchesNamesIgnoringCase_data()
+    {
+        QTest::addColumn<QStringList>("patterns");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("suffix") << QStringList{QStringLiteral("*.quk")}
+                                << QStringList{QStringLiteral(".quk"), QStringLiteral("a.quk"),
+                                               QStringLiteral("b.QUK"), QStringLiteral("C.quk"),
+                                               QStringLiteral("lose.quk")};
+        QTest::newRow("two suffixes, one listing")
+            << QStringList{QStringLiteral("*.N07"), QStringLiteral("*.quk")}
+            << QStringList{QStringLiteral(".quk"), QStringLiteral("a.quk"), QStringLiteral("b.QUK"),
+                           QStringLiteral("C.quk"), QStringLiteral("d5a.n07"),
+                           QStringLiteral("lose.quk"), QStringLiteral("M5A.N07")};
+        QTest::newRow("plain name") << QStringList{QStringLiteral("A.QUK")}
+                                    << QStringList{QStringLiteral("a.quk")};
+        QTest::newRow("wildcards") << QStringList{QStringLiteral("?.qu[kx]")}
+                                   << QStringList{QStringLiteral("a.quk"), QStringLiteral("b.QUK"),
+                                                  QStringLiteral("C.quk")};
+        QTest::newRow("nothing") << QStringList{QStringLiteral("*.qup")} << QStringList{};
+    }
+
+    // Folders and links to folders are left out; hidden files and broken links are files.
+    void listingMatchesNamesIgnoringCase()
+    {
+        QFETCH(QStringList, patterns);
+        QFETCH(QStringList, names);
+        QTemporaryDir dir;
+        for (const char *name : {"b.QUK", "a.quk", "C.quk", ".quk", "M5A.N07", "d5a.n07", "d5a.n06",
+                                 "notiz.txt"})
+            TestFiles::writeBytes(dir.filePath(QString::fromLatin1(name)), "x");
+        QDir(dir.path()).mkdir(QStringLiteral("ordner.quk"));
+        QFile::link(dir.filePath(QStringLiteral("ordner.quk")), dir.filePath(QStringLiteral("zu.quk")));
+        QFile::link(dir.filePath(QStringLiteral("weg")), dir.filePath(QStringLiteral("lose.quk")));
+        QCOMPARE(FileIo::standard().list(dir.path() + QLatin1Char('/'), patterns), names);
+        QVERIFY(FileIo::standard().list(dir.filePath(QStringLiteral("fehlt")), patterns).isEmpty());
+    }
+
+    void headOfAFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("m5a.n07"));
+        TestFiles::writeBytes(path, "Mathematik\r\n 3 \r\n");
+        QByteArray head;
+        QString error;
+        QVERIFY(FileIo::standard().readHead(path, 4, head, error));
+        QCOMPARE(head, QByteArray("Math"));
+        QVERIFY(FileIo::standard().readHead(path, 100, head, error));
+        QCOMPARE(head, QByteArray("Mathematik\r\n 3 \r\n"));
+        QVERIFY(!FileIo::standard().readHead(dir.filePath(QStringLiteral("fehlt.n07")), 4, head, error));
+        QVERIFY(error.startsWith(QStringLiteral("Datei nicht gefunden")));
     }
 
     void failuresNameTheirCause_data()

@@ -111,6 +111,12 @@ bool FaultyFileIo::readAll(const QString &path, QByteArray &bytes, QString &erro
     return !fails(Step::Read, path, error) && QtFileIo::readAll(path, bytes, error);
 }
 
+bool FaultyFileIo::readHead(const QString &path, qsizetype maxBytes, QByteArray &bytes,
+                            QString &error)
+{
+    return !fails(Step::Read, path, error) && QtFileIo::readHead(path, maxBytes, bytes, error);
+}
+
 std::unique_ptr<FileIo::Replacement> FaultyFileIo::beginReplace(const QString &path, QString &error)
 {
     if (fails(Step::Create, path, error))

@@ -34,6 +34,8 @@ public:
     static QString stepName(Step step);
 
     bool readAll(const QString &path, QByteArray &bytes, QString &error) override;
+    bool readHead(const QString &path, qsizetype maxBytes, QByteArray &bytes,
+                  QString &error) override;
     std::unique_ptr<Replacement> beginReplace(const QString &path, QString &error) override;
     bool openFolder(const QString &folder, QString &error) override;
     bool makeFolder(const QString &path, QString &error) override;

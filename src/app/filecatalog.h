@@ -17,6 +17,10 @@ struct FileCatalog
 // Re-reads both listings of the program folder.
 void refreshCatalog(WorkingState &state);
 
+// The title of the grade list `name` of the program folder: the first line of its file. False,
+// without any message, when the file cannot be read or is empty.
+bool readGradeListTitle(WorkingState &state, const QString &name, QString &title);
+
 // Adds to the class list every class of the school year in the catalog: a class file counts when
 // the two characters before ".quk" equal the school year, letter case ignored. The list stays
 // sorted without regard to case and holds each designation once.

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 
 #include "app/basicsettingsdialog.h"
 #include "app/filecatalog.h"
@@ -27,10 +28,8 @@
 #include "grades/gradelistdisplay.h"
 #include "grades/gradelistfile.h"
 #include "grades/gradelistmanagement.h"
-#include "platform/paths.h"
 #include "platform/prompter.h"
 #include "platform/sibling.h"
-#include "platform/textfile.h"
 #include "print/gradelistprints.h"
 #include "print/overalllist.h"
 #include "print/printerchoicedialog.h"
@@ -50,6 +49,8 @@ constexpr int labelHeight = px(375);
 constexpr int buttonTop = px(360);
 // A display line of the list of grade lists ends with the file name, which is never longer.
 constexpr int fileNameLength = 15;
+// The blanks between the class designation and the file name of a display line.
+constexpr int linePadding = 50;
 
 bool isEnterKey(const QEvent *event)
 {
@@ -58,6 +59,44 @@ bool isEnterKey(const QEvent *event)
     const int key = static_cast<const QKeyEvent *>(event)->key();
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
+
+// Paints a line of the list of grade lists without its blanks and file name when they lie
+// beyond the list's visible width anyway: laying that part out would cost more than the rest of
+// the line.
+class GradeListLineDelegate : public QStyledItemDelegate
+{
+public:
+    explicit GradeListLineDelegate(QListWidget *list) : QStyledItemDelegate(list), m_list(list) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem line = option;
+        initStyleOption(&line, index);
+        const int tailStart =
+            line.rect.left() + line.fontMetrics.horizontalAdvance(QLatin1Char(' ')) * linePadding;
+        if (tailStart >= m_list->viewport()->width())
+            line.text = visiblePart(line.text);
+        const QWidget *widget = option.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &line, painter, widget);
+    }
+
+private:
+    QListWidget *m_list;
+
+    // The line up to the blanks before its file name.
+    static QString visiblePart(const QString &text)
+    {
+        const qsizetype lastBlank = text.lastIndexOf(QLatin1Char(' '));
+        if (lastBlank < 0)
+            return text;
+        qsizetype end = lastBlank;
+        while (end > 0 && text[end - 1] == QLatin1Char(' '))
+            --end;
+        return text.left(end);
+    }
+};
 
 struct MenuEntry
 {
@@ -117,6 +156,7 @@ void GradeBookWindow::buildControls()
     // The file name at the end of a line stays out of sight; right clicks open popups only.
     m_lst->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_lst->setTextElideMode(Qt::ElideNone);
+    m_lst->setItemDelegate(new GradeListLineDelegate(m_lst));
     // Every line has the same height: the lists need not measure each line.
     for (QListWidget *list : {m_lst, m_lst2, m_lst3[0], m_lst3[1], m_lst3[2]})
         list->setUniformItemSizes(true);
@@ -273,16 +313,20 @@ void GradeBookWindow::showYearCaption()
 void GradeBookWindow::listGradeListsOfYear()
 {
     m_lst->clear();
+    QStringList lines;
     for (const QString &name : m_state.catalog.gradeListFiles) {
-        TextFileReader reader(m_state.prompter, m_state.files,
-                              Paths::join(m_state.programFolder, name), FileErrorMode::GiveUp);
         QString title;
-        if (!reader.open() || !reader.readLine(title))
+        if (!readGradeListTitle(m_state, name, title))
             continue;
         const QString designation = name.mid(1, name.indexOf(QLatin1Char('.')) - 1);
-        m_lst->addItem(title + QLatin1Char(' ') + designation + QString(50, QLatin1Char(' '))
-                       + name);
+        lines << title + QLatin1Char(' ') + designation + QString(linePadding, QLatin1Char(' '))
+                + name;
     }
+    // The sorted list takes the lines in its own order at once instead of one by one.
+    std::sort(lines.begin(), lines.end());
+    m_lst->setSortingEnabled(false);
+    m_lst->addItems(lines);
+    m_lst->setSortingEnabled(true);
 }
 
 void GradeBookWindow::resetGradeColumns()

@@ -85,6 +85,15 @@ bool isNavigationKey(int key)
     }
 }
 
+// Gray text, through the palette: a style sheet would give the label a style of its own, which
+// costs noticeably at every start.
+void grayText(QLabel *label)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+    label->setPalette(palette);
+}
+
 QString listEntry(int position, const QString &nameField)
 {
     return QStringLiteral("%1 ").arg(position, 2, 10, QLatin1Char('0')) + nameField.mid(1);
@@ -195,7 +204,7 @@ void StudentWindow::buildControls()
     m_txt[Class]->setMaxLength(7);
     m_lnr = new QLabel;
     m_lnr->setObjectName(QStringLiteral("lnr"));
-    m_lnr->setStyleSheet(QStringLiteral("color: gray;"));
+    grayText(m_lnr);
     lower->addWidget(m_lnr, int(kFieldRows.size()) - firstLowerRow, 1);
     lower->setRowStretch(int(kFieldRows.size()) - firstLowerRow + 1, 1);
     for (QGridLayout *grid : {upper, lower}) {
@@ -212,7 +221,7 @@ void StudentWindow::buildControls()
     m_bild->installEventFilter(this);
     m_hint = new QLabel(QStringLiteral("Ein Klick auf das Bild vergrößert es und umgekehrt."));
     m_hint->setObjectName(QStringLiteral("hinweis"));
-    m_hint->setStyleSheet(QStringLiteral("color: gray;"));
+    grayText(m_hint);
     m_hint->setWordWrap(true);
     m_hint->setFixedWidth(pictureWidth + 40);
     m_hint->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -340,7 +349,12 @@ void StudentWindow::refreshClassList()
         m_state.classList.clear();
         refreshCatalog(m_state);
         listClassesOfYear(m_state);
-        m_lst1->addItems(m_state.classList);
+        // The sorted list takes the classes in its own order at once instead of one by one.
+        QStringList classes = m_state.classList;
+        std::sort(classes.begin(), classes.end());
+        m_lst1->setSortingEnabled(false);
+        m_lst1->addItems(classes);
+        m_lst1->setSortingEnabled(true);
     }
     {
         const QSignalBlocker blocker(m_lst2);

@@ -115,6 +115,41 @@ private slots:
         QCOMPARE(book.window->windowTitle(), QStringLiteral("Varnolith  Schuljahr 07/08"));
     }
 
+    void titleIsTheFirstLineOfTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("listed");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("CR LF") << QByteArray("Mathematik\r\n 3 \r\n") << true << "Mathematik";
+        QTest::newRow("LF") << QByteArray("Chemie\nrest\n") << true << "Chemie";
+        QTest::newRow("no line end") << QByteArray("Physik") << true << "Physik";
+        QTest::newRow("carriage return inside") << QByteArray("Bio\rlogie\r\n") << true
+                                                << "Bio logie";
+        QTest::newRow("code page") << QByteArray("Erdkunde \xe4\r\n") << true
+                                   << QStringLiteral("Erdkunde ä");
+        QTest::newRow("empty first line") << QByteArray("\r\nMathe\r\n") << true << "";
+        QTest::newRow("long first line")
+            << QByteArray(700, 'T') + "\r\nrest" << true << QString(700, QLatin1Char('T'));
+        QTest::newRow("long, no line end") << QByteArray(512, 'L') << true
+                                           << QString(512, QLatin1Char('L'));
+        QTest::newRow("empty file") << QByteArray() << false << QString();
+    }
+
+    // An empty file is left out without a word.
+    void titleIsTheFirstLineOfTheFile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, listed);
+        QFETCH(QString, title);
+        GradeBook book;
+        book.folder.writeClass(QStringLiteral("5a"), GradeBook::students);
+        TestFiles::writeBytes(book.folder.file(QStringLiteral("m5a.n07")), content);
+        book.open();
+        const QStringList expected = {title + QStringLiteral(" 5a") + QString(50, QLatin1Char(' '))
+                                      + QStringLiteral("m5a.n07")};
+        QCOMPARE(book.items(QStringLiteral("lst")), listed ? expected : QStringList());
+    }
+
     void clickOpensTheGradeListWithItsClass()
     {
         GradeBook book;

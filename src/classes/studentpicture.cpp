@@ -15,7 +15,7 @@ QString pictureFileName(const QString &studentNumber)
     const bool allDigits = !digits.isEmpty() && std::all_of(digits.cbegin(), digits.cend(), [](QChar c) {
         return c >= QLatin1Char('0') && c <= QLatin1Char('9');
     });
-    if (!allDigits || digits.count(QLatin1Char('0')) == digits.size())
+    if (!allDigits || digits.size() > 7 || digits.count(QLatin1Char('0')) == digits.size())
         return {};
     return QLatin1Char('q') + digits.rightJustified(7, QLatin1Char('0')) + QStringLiteral(".jpg");
 }

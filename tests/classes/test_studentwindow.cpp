@@ -16,6 +16,7 @@
 #include "app/guards.h"
 #include "classes/classfile.h"
 #include "grades/gradelistfile.h"
+#include "classes/studentpicture.h"
 #include "classes/studentwindow.h"
 #include "classfixture.h"
 #include "modal.h"
@@ -497,6 +498,29 @@ private slots:
         QCOMPARE(z.namesInFile(QStringLiteral("5a07.quk")), QStringList{"mMaier, Hans"});
         QCOMPARE(z.listed(), QStringList{"01 Maier, Hans"});
         QVERIFY(z.txt(4)->text().isEmpty());
+    }
+
+    void pictureFileNames_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("padded") << " 17" << "q0000017.jpg";
+        QTest::newRow("seven digits") << "1234567" << "q1234567.jpg";
+        QTest::newRow("eight digits") << "12345678" << "";
+        QTest::newRow("none") << "" << "";
+        QTest::newRow("zero") << " 0" << "";
+        QTest::newRow("parent folder") << "../17" << "";
+        QTest::newRow("separator") << "1/7" << "";
+        QTest::newRow("drive") << "c:17" << "";
+        QTest::newRow("control character") << "1\t7" << "";
+    }
+
+    // Only a number of one to seven digits names a picture file.
+    void pictureFileNames()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, name);
+        QCOMPARE(pictureFileName(number), name);
     }
 
     void picture_data()

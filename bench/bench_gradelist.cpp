@@ -17,22 +17,9 @@
 #include "grades/arithmetic.h"
 #include "grades/gradelistfile.h"
 #include "platform/fileio.h"
-#include "platform/prompter.h"
+#include "abortingprompter.h"
 
 namespace {
-
-// Any message here is a fault of the benchmark's own data.
-class AbortingPrompter : public Prompter
-{
-public:
-    Answer ask(Icon, Buttons, const QString &, const QString &text, Answer) override
-    {
-        std::fprintf(stderr, "unexpected message: %s\n", qPrintable(text));
-        std::abort();
-    }
-    void beep() override {}
-    void processEvents() override {}
-};
 
 struct Bench
 {

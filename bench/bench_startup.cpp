@@ -25,26 +25,13 @@
 #include "classes/studentwindow.h"
 #include "grades/arithmetic.h"
 #include "grades/gradelistfile.h"
-#include "platform/prompter.h"
+#include "abortingprompter.h"
 #include "platform/singleinstance.h"
 
 namespace {
 
 constexpr int classCount = 60;
 constexpr int listsPerClass = 2;
-
-// Any message here is a fault of the benchmark's own data.
-class AbortingPrompter : public Prompter
-{
-public:
-    Answer ask(Icon, Buttons, const QString &, const QString &text, Answer) override
-    {
-        std::fprintf(stderr, "unexpected message: %s\n", qPrintable(text));
-        std::abort();
-    }
-    void beep() override {}
-    void processEvents() override {}
-};
 
 // The program folder: settings, 60 classes of 28 students, two grade lists of each class with
 // three groups of tests.

@@ -1,9 +1,7 @@
 #include <QFileInfo>
 
 #include "app/workingstate.h"
-#include "classes/classfile.h"
 #include "grades/arithmetic.h"
-#include "grades/gradelistfile.h"
 #include "toolcommands.h"
 #include "toolsupport.h"
 
@@ -17,18 +15,6 @@ void printCell(const GradeList &list, int row, int group, int test)
     const bool result = row >= 1 && group >= 1 && test >= 1;
     const qint16 grade = result ? scoreToGrade(list, row, group, test) : value;
     printLine(QStringLiteral("%1\t%2\t%3\t%4\t%5").arg(row).arg(group).arg(test).arg(value).arg(grade));
-}
-
-// Opens the grade list as the main window does: its class first, then the list.
-bool openGradeList(WorkingState &state, const QString &fileName)
-{
-    state.gradeListFile = fileName;
-    state.activeClass = classOfGradeList(fileName).toLower();
-    if (findClass(state) < 0) {
-        printError(QStringLiteral("Zugehörige Klasse nicht gefunden!"));
-        return false;
-    }
-    return loadClass(state) && loadGradeList(state);
 }
 
 } // namespace

@@ -3,8 +3,6 @@
 #include <QTemporaryDir>
 
 #include "app/workingstate.h"
-#include "classes/classfile.h"
-#include "grades/gradelistfile.h"
 #include "platform/qtprintdevice.h"
 #include "print/gradelistprints.h"
 #include "print/overalllist.h"
@@ -53,18 +51,6 @@ public:
 private:
     Orientation m_orientation;
 };
-
-// Opens the grade list as the main window does: its class first, then the list.
-bool openGradeList(WorkingState &state, const QString &fileName)
-{
-    state.gradeListFile = fileName;
-    state.activeClass = classOfGradeList(fileName).toLower();
-    if (findClass(state) < 0) {
-        printError(QStringLiteral("Zugehörige Klasse nicht gefunden!"));
-        return false;
-    }
-    return loadClass(state) && loadGradeList(state);
-}
 
 // Puts the PDF file `from` in place of `to` in one step.
 bool replaceFile(const QString &from, const QString &to)

@@ -7,6 +7,8 @@
 #include "app/filecatalog.h"
 #include "app/settings.h"
 #include "app/workingstate.h"
+#include "classes/classfile.h"
+#include "grades/gradelistfile.h"
 #include "platform/paths.h"
 
 namespace ToolSupport {
@@ -65,6 +67,17 @@ void printLine(const QString &line)
 void printError(const QString &line)
 {
     writeLine(stderr, line);
+}
+
+bool openGradeList(WorkingState &state, const QString &fileName)
+{
+    state.gradeListFile = fileName;
+    state.activeClass = classOfGradeList(fileName).toLower();
+    if (findClass(state) < 0) {
+        printError(QStringLiteral("Zugehörige Klasse nicht gefunden!"));
+        return false;
+    }
+    return loadClass(state) && loadGradeList(state);
 }
 
 } // namespace ToolSupport

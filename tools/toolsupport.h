@@ -44,6 +44,10 @@ std::unique_ptr<WorkingState> openProgramFolder(Prompter &prompter, const QStrin
 // The class of a grade-list file name: "m9a.n07" gives "9a".
 QString classOfGradeList(const QString &fileName);
 
+// Opens the grade list `fileName` as the main window does: its class first, then the list.
+// False, with the reason reported, when the class or the list cannot be read.
+bool openGradeList(WorkingState &state, const QString &fileName);
+
 // Standard output and standard error, UTF-8, one line each.
 void printLine(const QString &line);
 void printError(const QString &line);

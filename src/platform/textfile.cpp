@@ -149,20 +149,29 @@ std::optional<qint16> TextFileReader::plainInteger(qsizetype start, qsizetype &n
     return static_cast<qint16>(value);
 }
 
-bool TextFileReader::readLine(QString &line)
+template<typename Take>
+bool TextFileReader::readItem(Take take)
 {
     while (!m_cancelled) {
-        if (!atEnd()) {
-            qsizetype next = 0;
-            line = lineAt(m_pos, next);
-            m_pos = next;
+        const QString problem =
+            atEnd() ? QStringLiteral("Unerwartetes Dateiende in ") + fileName(m_path) : take();
+        if (problem.isEmpty())
             return true;
-        }
-        if (!fail(QStringLiteral("Unerwartetes Dateiende in ") + fileName(m_path)))
+        if (!fail(problem))
             return false;
         reload();
     }
     return false;
+}
+
+bool TextFileReader::readLine(QString &line)
+{
+    return readItem([&]() -> QString {
+        qsizetype next = 0;
+        line = lineAt(m_pos, next);
+        m_pos = next;
+        return QString();
+    });
 }
 
 bool TextFileReader::nextField(QString &field, qsizetype &end) const
@@ -201,71 +210,43 @@ bool TextFileReader::nextField(QString &field, qsizetype &end) const
 
 bool TextFileReader::readField(QString &field)
 {
-    while (!m_cancelled) {
-        if (!atEnd()) {
-            qsizetype end = 0;
-            nextField(field, end);
-            m_pos = end;
-            return true;
-        }
-        if (!fail(QStringLiteral("Unerwartetes Dateiende in ") + fileName(m_path)))
-            return false;
-        reload();
-    }
-    return false;
+    return readItem([&]() -> QString {
+        qsizetype end = 0;
+        nextField(field, end);
+        m_pos = end;
+        return QString();
+    });
 }
 
 bool TextFileReader::readCheckedField(QString &field, bool (*valid)(const QString &),
                                       const QString &problem)
 {
-    while (!m_cancelled) {
-        if (atEnd()) {
-            if (!fail(QStringLiteral("Unerwartetes Dateiende in ") + fileName(m_path)))
-                return false;
-            reload();
-            continue;
-        }
+    return readItem([&]() -> QString {
         QString candidate;
         qsizetype end = 0;
         nextField(candidate, end);
-        if (valid(candidate)) {
-            field = candidate;
-            m_pos = end;
-            return true;
-        }
-        if (!fail(problem + QStringLiteral(" \"") + candidate + QStringLiteral("\" in ")
-                  + fileName(m_path)))
-            return false;
-        reload();
-    }
-    return false;
+        if (!valid(candidate))
+            return problem + QStringLiteral(" \"") + candidate + QStringLiteral("\" in ") + fileName(m_path);
+        field = candidate;
+        m_pos = end;
+        return QString();
+    });
 }
 
 bool TextFileReader::readInteger(qint16 &value)
 {
-    while (!m_cancelled) {
-        if (atEnd()) {
-            if (!fail(QStringLiteral("Unerwartetes Dateiende in ") + fileName(m_path)))
-                return false;
-            reload();
-            continue;
-        }
+    return readItem([&]() -> QString {
         QString field;
         qsizetype end = 0;
         nextField(field, end);
         const auto number = Numbers::strictValue(field);
         const auto integer = number ? Numbers::toInt16(*number) : std::nullopt;
-        if (integer) {
-            value = *integer;
-            m_pos = end;
-            return true;
-        }
-        if (!fail(QStringLiteral("Ungültige Zahl \"") + field + QStringLiteral("\" in ")
-                  + fileName(m_path)))
-            return false;
-        reload();
-    }
-    return false;
+        if (!integer)
+            return QStringLiteral("Ungültige Zahl \"") + field + QStringLiteral("\" in ") + fileName(m_path);
+        value = *integer;
+        m_pos = end;
+        return QString();
+    });
 }
 
 bool TextFileReader::readNumber(double &value)
@@ -279,35 +260,24 @@ bool TextFileReader::readNumber(double &value)
 
 bool TextFileReader::readLineInteger(qint16 &value)
 {
-    while (!m_cancelled) {
-        if (atEnd()) {
-            if (!fail(QStringLiteral("Unerwartetes Dateiende in ") + fileName(m_path)))
-                return false;
-            reload();
-            continue;
-        }
+    return readItem([&]() -> QString {
         qsizetype next = 0;
         if (const auto plain = plainInteger(m_pos, next)) {
             value = *plain;
             m_pos = next;
-            return true;
+            return QString();
         }
         const QString line = lineAt(m_pos, next);
         QString compact = line;
         compact.remove(QLatin1Char(' ')).remove(QLatin1Char('\t'));
         const auto number = Numbers::strictValue(compact);
         const auto integer = number ? Numbers::toInt16(*number) : std::nullopt;
-        if (integer) {
-            value = *integer;
-            m_pos = next;
-            return true;
-        }
-        if (!fail(QStringLiteral("Ungültige Zahl \"") + line + QStringLiteral("\" in ")
-                  + fileName(m_path)))
-            return false;
-        reload();
-    }
-    return false;
+        if (!integer)
+            return QStringLiteral("Ungültige Zahl \"") + line + QStringLiteral("\" in ") + fileName(m_path);
+        value = *integer;
+        m_pos = next;
+        return QString();
+    });
 }
 
 TextFileWriter::TextFileWriter(Prompter &prompter, FileIo &files, QString path, FileErrorMode mode)

@@ -51,6 +51,11 @@ public:
 private:
     bool fail(const QString &error);
     bool reload();
+    // Reads one item with `take`, which takes it and returns an empty text, or returns the text
+    // of the failure. The end of the file and each failure meet the file error prompt; Retry
+    // reads the file again and repeats the item.
+    template<typename Take>
+    bool readItem(Take take);
     bool nextField(QString &field, qsizetype &end) const;
     // The end of the line at `start` (before its CR LF) and in `next` the start of the next one.
     qsizetype lineEnd(qsizetype start, qsizetype &next) const;

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
@@ -68,18 +69,45 @@ class GradeListLineDelegate : public QStyledItemDelegate
 public:
     explicit GradeListLineDelegate(QListWidget *list) : QStyledItemDelegate(list), m_list(list) {}
 
+    // Each line is drawn with one text layout: the panel (selection, hover) from the style, the
+    // visible part of the text, and the focus frame. The general item drawing would lay the text
+    // out twice, once to measure and once to draw it, for every visible line of a long list.
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override
     {
         QStyleOptionViewItem line = option;
         initStyleOption(&line, index);
-        const int tailStart =
-            line.rect.left() + line.fontMetrics.horizontalAdvance(QLatin1Char(' ')) * linePadding;
-        if (tailStart >= m_list->viewport()->width())
-            line.text = visiblePart(line.text);
         const QWidget *widget = option.widget;
         QStyle *style = widget ? widget->style() : QApplication::style();
-        style->drawControl(QStyle::CE_ItemViewItem, &line, painter, widget);
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &line, painter, widget);
+
+        const int tailStart =
+            line.rect.left() + line.fontMetrics.horizontalAdvance(QLatin1Char(' ')) * linePadding;
+        const QString text = tailStart >= m_list->viewport()->width() ? visiblePart(line.text)
+                                                                       : line.text;
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect textRect = line.rect.adjusted(margin, 0, -margin, 0);
+        const QPalette::ColorGroup group = !(line.state & QStyle::State_Enabled)
+            ? QPalette::Disabled
+            : (line.state & QStyle::State_Active ? QPalette::Normal : QPalette::Inactive);
+        painter->save();
+        painter->setFont(line.font);
+        painter->setPen(line.palette.color(group, line.state & QStyle::State_Selected
+                                                      ? QPalette::HighlightedText
+                                                      : QPalette::Text));
+        painter->drawText(textRect, int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine),
+                          text);
+        painter->restore();
+
+        if (line.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(line);
+            focus.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &line, widget);
+            focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+            focus.backgroundColor = line.palette.color(
+                group, line.state & QStyle::State_Selected ? QPalette::Highlight : QPalette::Window);
+            style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+        }
     }
 
 private:
@@ -110,6 +138,7 @@ GradeBookWindow::GradeBookWindow(WorkingState &state, QWidget *parent)
     : QMainWindow(parent), m_state(state)
 {
     setObjectName(QStringLiteral("ynot"));
+    { QFont f = font(); f.setStyleStrategy(QFont::PreferNoShaping); setFont(f); }
     resize(px(11490), px(7485));
     move(px(285), px(870));
     buildControls();

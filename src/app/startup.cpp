@@ -80,7 +80,8 @@ bool startUp(WorkingState &state, SingleInstance &instance, MainWindows &windows
     }
     state.siblingPresent = Sibling::isPresent(state.programFolder);
     state.setStartValues();
-    refreshCatalog(state);
+    // The folder is listed once the settings have named the school year (the caption step).
+    state.catalog = FileCatalog{};
     createWindows(state, windows);
 
     loadSettings(state);

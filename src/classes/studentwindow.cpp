@@ -106,6 +106,7 @@ StudentWindow::StudentWindow(WorkingState &state, QWidget *parent)
 {
     setObjectName(QStringLiteral("zent"));
     setWindowTitle(QStringLiteral("Schüler"));
+    { QFont f = font(); f.setStyleStrategy(QFont::PreferNoShaping); setFont(f); }
     buildControls();
     buildMenus();
     closeTransaction();
@@ -146,6 +147,9 @@ void StudentWindow::buildControls()
     m_lst2->setSortingEnabled(true);
     m_lst2->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_lst2->setFixedWidth(240);
+    // Every line has the same height: the lists need not measure each line.
+    m_lst1->setUniformItemSizes(true);
+    m_lst2->setUniformItemSizes(true);
     // A list that gets the focus makes its first entry current without selecting it; only a
     // selection chooses.
     connect(m_lst1, &QListWidget::itemSelectionChanged, this, [this] {

@@ -138,7 +138,11 @@ GradeBookWindow::GradeBookWindow(WorkingState &state, QWidget *parent)
     : QMainWindow(parent), m_state(state)
 {
     setObjectName(QStringLiteral("ynot"));
-    { QFont f = font(); f.setStyleStrategy(QFont::PreferNoShaping); setFont(f); }
+    // Every text of the window is plain Latin script: it is drawn from the font's own glyphs
+    // (kerning kept), without the complex-script shaping that makes up most of drawing a text.
+    QFont plain = font();
+    plain.setStyleStrategy(QFont::PreferNoShaping);
+    setFont(plain);
     resize(px(11490), px(7485));
     move(px(285), px(870));
     buildControls();

@@ -106,7 +106,11 @@ StudentWindow::StudentWindow(WorkingState &state, QWidget *parent)
 {
     setObjectName(QStringLiteral("zent"));
     setWindowTitle(QStringLiteral("Schüler"));
-    { QFont f = font(); f.setStyleStrategy(QFont::PreferNoShaping); setFont(f); }
+    // Every text of the window is plain Latin script: it is drawn from the font's own glyphs
+    // (kerning kept), without the complex-script shaping that makes up most of drawing a text.
+    QFont plain = font();
+    plain.setStyleStrategy(QFont::PreferNoShaping);
+    setFont(plain);
     buildControls();
     buildMenus();
     closeTransaction();

@@ -5,6 +5,7 @@
 #include "app/views.h"
 #include "app/workingstate.h"
 #include "classes/classfile.h"
+#include "grades/gradelistmanagement.h"
 #include "platform/numbers.h"
 
 BasicSettingsInput basicSettingsOf(const WorkingState &state)
@@ -61,7 +62,9 @@ void applyBasicSettings(WorkingState &state, const BasicSettingsInput &input)
 
     state.views->refreshClassList();
     state.views->clearStudentFields();
-    state.gradeListFile.clear();
+    // No grade list is open afterwards: one left in memory would still be printed, given final
+    // grades or saved under a file name that no longer belongs to it.
+    closeGradeList(state);
     state.views->resetGradeColumns();
     state.views->showYearCaption();
     state.views->listGradeListsOfYear();

@@ -366,6 +366,7 @@ void GradeBookWindow::resetGradeColumns()
 {
     m_lst->clear();
     hideGradeColumns();
+    updateGradeListEntries();
 }
 
 void GradeBookWindow::hideGradeColumns()

@@ -63,6 +63,27 @@ private slots:
         QVERIFY(prompter.shown.isEmpty());
     }
 
+    void savingClosesTheOpenGradeList()
+    {
+        QTemporaryDir dir;
+        ScriptedPrompter prompter;
+        WorkingState state(prompter);
+        state.programFolder = dir.path() + QLatin1Char('/');
+        state.gradeList.title = QStringLiteral("Mathematik");
+        state.gradeList.dynTest = 3;
+        state.gradeList.groupMode = GroupMode::independentGroups;
+        state.gradeListFile = QStringLiteral("m9a.n07");
+        state.activeClass = QStringLiteral("9a");
+        BasicSettingsDialog dialog(state);
+        dialog.show();
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("ok")), Qt::LeftButton);
+        QVERIFY(state.gradeList.title.isEmpty());
+        QVERIFY(state.gradeListFile.isEmpty());
+        QCOMPARE(state.gradeList.dynTest, qint16(0));
+        QCOMPARE(state.gradeList.groupMode, GroupMode::noGroups);
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("m9a.n07"))));
+    }
+
     void cancelChangesNothing()
     {
         QTemporaryDir dir;

@@ -615,8 +615,12 @@ void TestDialog::moveStudents(int steps)
     const int n = m_state.roster.count;
     if (m_current < 0 || n <= 0)
         return;
-    const int row = m_rowOfBox[m_current];
-    const int next = ((row - 1 + steps) % n + n) % n + 1;
+    // A target beyond the last student is the first, one before the first the last.
+    int next = m_rowOfBox[m_current] + steps;
+    if (next > n)
+        next = 1;
+    else if (next < 1)
+        next = n;
     const int box = boxOfRow(next);
     if (box >= 0)
         focusBox(box);

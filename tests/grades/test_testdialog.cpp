@@ -168,9 +168,7 @@ private slots:
         QCOMPARE(f.value(4, 1, 1), qint16(400)); // a single digit is the whole grade
         QCOMPARE(QApplication::focusWidget(), box(&dialog, 21)); // the first boy
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
-        QCOMPARE(f.state.roster.currentStudent, 3); // 5 + 8 wraps round 10 students
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(f.state.roster.currentStudent, 1); // 5 + 8 is beyond the last of 10: the first
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
         QCOMPARE(f.state.roster.currentStudent, 10);
         QCOMPARE(QApplication::focusWidget(), box(&dialog, 26));
@@ -184,6 +182,37 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         QCOMPARE(control<QLineEdit>(&dialog, QStringLiteral("asn"))->text(), QStringLiteral("5,1"));
         QCOMPARE(background(control<QLineEdit>(&dialog, QStringLiteral("asn"))), QColor(255, 128, 128));
+    }
+
+    void movesStopAtTheEndsOfTheRoster_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("to");
+        QTest::newRow("page down within") << 2 << int(Qt::Key_PageDown) << 10;
+        QTest::newRow("page down beyond the last") << 6 << int(Qt::Key_PageDown) << 1;
+        QTest::newRow("page up within") << 9 << int(Qt::Key_PageUp) << 1;
+        QTest::newRow("page up before the first") << 4 << int(Qt::Key_PageUp) << 10;
+        QTest::newRow("down from the last") << 10 << int(Qt::Key_Down) << 1;
+        QTest::newRow("up from the first") << 1 << int(Qt::Key_Up) << 10;
+    }
+    void movesStopAtTheEndsOfTheRoster()
+    {
+        QFETCH(int, from);
+        QFETCH(int, key);
+        QFETCH(int, to);
+        GradeFixture f(4, 6);
+        f.addTest(1, QStringLiteral("HÜ"), QStringLiteral("0"));
+        f.state.currentGroup = 1;
+        f.state.currentTest = 1;
+        TestDialog dialog(f.state, false);
+        showActive(&dialog);
+        const int fromBox = from <= 4 ? from - 1 : 21 + from - 5;
+        QTest::mouseClick(label(&dialog, fromBox), Qt::LeftButton);
+        QCOMPARE(f.state.roster.currentStudent, from);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCOMPARE(f.state.roster.currentStudent, to);
+        QCOMPARE(QApplication::focusWidget(), box(&dialog, to <= 4 ? to - 1 : 21 + to - 5));
     }
 
     void markDroppedOnStudent()

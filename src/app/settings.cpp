@@ -94,6 +94,9 @@ void readRequiredItems(ItemReader &items, Settings &settings, QString &transferP
 
 void readLabelLayout(ItemReader &items, Settings &settings)
 {
+    // A load given up earlier leaves the label sheet as it was.
+    if (!items.ok())
+        return;
     for (double &entry : settings.labelLayout) {
         entry = 0;
         if (items.more())

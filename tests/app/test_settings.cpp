@@ -67,9 +67,13 @@ private slots:
         items.removeLast();
         TestFiles::writeLines(file(QStringLiteral("initn2.quc")), items);
         auto state = freshState();
+        // The label sheet as a restore of the settings meets it: not read, so not touched.
+        const std::array<double, 6> labels = {3, 7, 70, 37, 1.5, -0.5};
+        state->settings.labelLayout = labels;
         m_prompter.expect(Prompter::Answer::Cancel);
         loadSettings(*state);
         QCOMPARE(state->dialogResult, WorkingState::cancelled);
+        QCOMPARE(state->settings.labelLayout, labels);
         QCOMPARE(m_prompter.shown.size(), 1);
         QCOMPARE(m_prompter.shown[0].title, QStringLiteral("Fehler aufgetreten"));
         QCOMPARE(m_prompter.shown[0].buttons, Prompter::Buttons::RetryCancel);

@@ -94,6 +94,19 @@ void grayText(QLabel *label)
     label->setPalette(palette);
 }
 
+// An entry of the class list, which keeps the designations in order without regard to case,
+// the order of the class list of the working state.
+class ClassEntry : public QListWidgetItem
+{
+public:
+    using QListWidgetItem::QListWidgetItem;
+
+    bool operator<(const QListWidgetItem &other) const override
+    {
+        return text().compare(other.text(), Qt::CaseInsensitive) < 0;
+    }
+};
+
 QString listEntry(int position, const QString &nameField)
 {
     return QStringLiteral("%1 ").arg(position, 2, 10, QLatin1Char('0')) + nameField.mid(1);
@@ -357,11 +370,11 @@ void StudentWindow::refreshClassList()
         m_state.classList.clear();
         refreshCatalog(m_state);
         listClassesOfYear(m_state);
-        // The sorted list takes the classes in its own order at once instead of one by one.
-        QStringList classes = m_state.classList;
-        std::sort(classes.begin(), classes.end());
+        // The class list is sorted already: the sorted list takes it in that order at once
+        // instead of sorting it anew at every entry.
         m_lst1->setSortingEnabled(false);
-        m_lst1->addItems(classes);
+        for (const QString &designation : std::as_const(m_state.classList))
+            m_lst1->addItem(new ClassEntry(designation));
         m_lst1->setSortingEnabled(true);
     }
     {

@@ -128,6 +128,22 @@ private slots:
         QVERIFY(z.prompter.shown.isEmpty());
     }
 
+    void classListSortedWithoutRegardToCase()
+    {
+        Zent z;
+        for (const char *name : {"Sport8", "sport7", "5a", "10b", "Chor"})
+            z.writeClass(QString::fromLatin1(name) + QStringLiteral("07.quk"), {}, {});
+        z.open();
+        QStringList rows;
+        for (int i = 0; i < z.list("lst1")->count(); ++i)
+            rows << z.list("lst1")->item(i)->text();
+        QCOMPARE(rows, (QStringList{"10b", "5a", "Chor", "sport7", "Sport8"}));
+        QCOMPARE(rows, z.state.classList);
+        z.chooseClass(QStringLiteral("Sport8"));
+        QCOMPARE(findClass(z.state), 4);
+        QCOMPARE(z.list("lst1")->currentRow(), 4);
+    }
+
     void admission_data()
     {
         QTest::addColumn<int>("size");

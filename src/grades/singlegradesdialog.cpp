@@ -1,6 +1,5 @@
 #include "singlegradesdialog.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -54,7 +53,7 @@ QString arrayName(const char *base, int group, int index)
 } // namespace
 
 SingleGradesDialog::SingleGradesDialog(WorkingState &state, QWidget *parent)
-    : QDialog(parent), m_state(state)
+    : GradeEntryDialog(state, parent)
 {
     setObjectName(QStringLiteral("ynn"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -406,7 +405,7 @@ void SingleGradesDialog::leaveBox(int group, int box)
     refreshAverages();
 }
 
-void SingleGradesDialog::commitCurrent()
+void SingleGradesDialog::commitEntry()
 {
     if (m_currentBox >= 0)
         leaveBox(m_currentGroup, m_currentBox);
@@ -451,7 +450,7 @@ void SingleGradesDialog::colourBox(int group, int box)
 
 void SingleGradesDialog::step(int delta)
 {
-    commitCurrent();
+    commitEntry();
     const int n = m_state.roster.count;
     m_state.roster.currentStudent = std::clamp(row() + delta, 1, std::max(n, 1));
     showStudent();
@@ -462,7 +461,7 @@ void SingleGradesDialog::step(int delta)
 
 void SingleGradesDialog::save()
 {
-    commitCurrent();
+    commitEntry();
     m_state.gradesChanged = true;
     m_finished = true;
     clearStudentSelection(m_state);
@@ -473,43 +472,6 @@ void SingleGradesDialog::save()
     m_state.gradesChanged = false;
     m_state.dialogResult = 0;
     accept();
-}
-
-void SingleGradesDialog::reject()
-{
-    if (m_finished) {
-        QDialog::reject();
-        return;
-    }
-    clearStudentSelection(m_state);
-    const bool changed = m_state.gradesChanged;
-    if (changed
-        && !confirmLeaveWithoutSaving(m_state.prompter))
-        return;
-    m_finished = true;
-    QDialog::reject();
-    if (changed) {
-        loadGradeList(m_state);
-        m_reloaded = true;
-        m_state.gradesChanged = false;
-    }
-    m_state.dialogResult = WorkingState::cancelled;
-}
-
-void SingleGradesDialog::closeEvent(QCloseEvent *event)
-{
-    if (m_finished) {
-        event->accept();
-        return;
-    }
-    event->ignore();
-    if (m_state.gradesChanged
-        && !confirmLeaveWithoutSaving(m_state.prompter))
-        return;
-    // The changes made so far stay in memory, unsaved.
-    commitCurrent();
-    m_finished = true;
-    done(QDialog::Rejected);
 }
 
 void openSingleGrades(WorkingState &state, int student, QWidget *parent)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QDialog>
-
 #include <array>
+
+#include "grades/gradeentrydialog.h"
 
 class QGridLayout;
 class QKeyEvent;
@@ -15,7 +15,7 @@ struct WorkingState;
 // "Einzelnoten" (ynn): every result of student `currentStudent` in the open grade list, one
 // column per grade group, with his averages, overall grade and remark. Only results entered as
 // grades can be changed; they reach the grade list when a box is left, the file when saved.
-class SingleGradesDialog : public QDialog
+class SingleGradesDialog : public GradeEntryDialog
 {
     Q_OBJECT
 
@@ -24,15 +24,9 @@ public:
 
     explicit SingleGradesDialog(WorkingState &state, QWidget *parent = nullptr);
 
-    // True when leaving without saving read the grade list again from its file.
-    bool reloaded() const { return m_reloaded; }
-
-    // "&Abbrechen" and Esc: leave without saving.
-    void reject() override;
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    void commitEntry() override;
 
 private:
     // The boxes of one group; the three differ only in the group they show.
@@ -54,7 +48,6 @@ private:
     void refuseLocked();
     void enterBox(int group, int box);
     void leaveBox(int group, int box);
-    void commitCurrent();
     void focusBox(int group, int box);
     void moveInColumn(int group, int box, int steps);
     void colourBox(int group, int box);
@@ -66,13 +59,10 @@ private:
 
     Column &column(int group) { return m_columns[group - 1]; }
 
-    WorkingState &m_state;
     std::array<Column, 3> m_columns;
     int m_currentGroup = 0;       // the box that has the focus (group 1..3, box 0..19)
     int m_currentBox = -1;
     bool m_loading = false;
-    bool m_finished = false;      // saved or left: no box stores any more
-    bool m_reloaded = false;
 
     QGridLayout *m_grid = nullptr;
     QLabel *m_lbn = nullptr;

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -59,7 +58,7 @@ QString indexed(const char *name, int index)
 } // namespace
 
 TestDialog::TestDialog(WorkingState &state, bool newTest, QWidget *parent)
-    : QDialog(parent), m_state(state), m_newTest(newTest), m_group(state.currentGroup),
+    : GradeEntryDialog(state, parent), m_newTest(newTest), m_group(state.currentGroup),
       m_test(state.currentTest)
 {
     setObjectName(QStringLiteral("yaa"));
@@ -479,7 +478,7 @@ bool TestDialog::boxKey(int box, QKeyEvent *key)
     if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))
         return false;
     if (m_current != box) {
-        commitCurrentBox();
+        commitEntry();
         enterBox(box);
     }
     switch (key->key()) {
@@ -575,7 +574,7 @@ void TestDialog::leaveBox(int box)
     refreshAverage();
 }
 
-void TestDialog::commitCurrentBox()
+void TestDialog::commitEntry()
 {
     if (m_current >= 0)
         leaveBox(m_current);
@@ -591,7 +590,7 @@ void TestDialog::focusBox(int box)
     m_t[box]->setFocus(Qt::OtherFocusReason);
     if (m_current != box) {
         // Without an active window there are no focus events: enter the box all the same.
-        commitCurrentBox();
+        commitEntry();
         enterBox(box);
     }
 }
@@ -691,7 +690,7 @@ bool TestDialog::markDrag(int box, QEvent *event)
 
 void TestDialog::save()
 {
-    commitCurrentBox();
+    commitEntry();
     m_state.gradesChanged = true;
     Prompter &prompter = m_state.prompter;
     if (!m_op[0]->isChecked() && !m_rm[1]->isHidden()) {
@@ -764,43 +763,6 @@ void TestDialog::deleteTest()
     computeAllStudentAverages(m_state);
     saveGradeList(m_state);
     m_state.views->showGradeList();
-}
-
-void TestDialog::reject()
-{
-    if (m_finished) {
-        QDialog::reject();
-        return;
-    }
-    clearStudentSelection(m_state);
-    const bool changed = m_state.gradesChanged;
-    if (changed
-        && !confirmLeaveWithoutSaving(m_state.prompter))
-        return;
-    m_finished = true;
-    QDialog::reject();
-    if (changed) {
-        loadGradeList(m_state);
-        m_reloaded = true;
-        m_state.gradesChanged = false;
-    }
-    m_state.dialogResult = WorkingState::cancelled;
-}
-
-void TestDialog::closeEvent(QCloseEvent *event)
-{
-    if (m_finished) {
-        event->accept();
-        return;
-    }
-    event->ignore();
-    if (m_state.gradesChanged
-        && !confirmLeaveWithoutSaving(m_state.prompter))
-        return;
-    // The changes made so far stay in memory, unsaved.
-    commitCurrentBox();
-    m_finished = true;
-    done(QDialog::Rejected);
 }
 
 // ---- opening --------------------------------------------------------------------------------

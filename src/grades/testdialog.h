@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QDialog>
 #include <QPoint>
 
 #include <array>
 
+#include "grades/gradeentrydialog.h"
 #include "grades/gradelist.h"
 #include "grades/testdata.h"
 
@@ -20,7 +20,7 @@ struct WorkingState;
 // "Arbeitsdaten" (yaa): name, date, weight and scoring of test `currentTest` of group
 // `currentGroup`, and every student's result in it. Results reach the grade list when a box is
 // left; the file is written when the test is saved or deleted.
-class TestDialog : public QDialog
+class TestDialog : public GradeEntryDialog
 {
     Q_OBJECT
 
@@ -30,19 +30,14 @@ public:
 
     // The roster row shown in each of the 42 boxes, 0 for an unused box.
     const BoxMap &rowOfBox() const { return m_rowOfBox; }
-    // True when leaving without saving read the grade list again from its file.
-    bool reloaded() const { return m_reloaded; }
 
     // The format in which a mark label travels when it is dragged onto a student.
     static QString markMimeType();
     static QMimeData *markMimeData(const QString &markText);
 
-    // "&Abbrechen" and Esc: leave without saving.
-    void reject() override;
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    void commitEntry() override;
 
 private:
     void buildControls(bool newTest);
@@ -64,7 +59,6 @@ private:
     bool typePointsKey(int box, QChar key);
     void enterBox(int box);
     void leaveBox(int box);
-    void commitCurrentBox();
     void focusBox(int box);
     void goOn();
     void moveStudents(int steps);
@@ -81,7 +75,6 @@ private:
     bool isErrorsTest() const;
     Test &test();
 
-    WorkingState &m_state;
     bool m_newTest;
     int m_group;
     int m_test;
@@ -89,8 +82,6 @@ private:
     int m_current = -1;           // the box that has the focus, -1 when none
     PointsEntry m_points;         // the entry of the current points box, with a pending change
     bool m_loading = false;
-    bool m_finished = false;      // saved, deleted or left: no box stores any more
-    bool m_reloaded = false;
     QString m_unit;               // " Punkte" or " Fehler"; empty for a grades test
 
     std::array<QLineEdit *, 4> m_txt = {};

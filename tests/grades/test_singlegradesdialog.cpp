@@ -215,6 +215,26 @@ private slots:
         QCOMPARE(f.value(2, 2, 1), qint16(200));
         QVERIFY(f.prompter.done());
     }
+
+    void closeBoxKeepsTheBoxBeingTypedUnsaved()
+    {
+        GradeFixture f;
+        buildThreeGroups(f);
+        f.state.roster.currentStudent = 1;
+        SingleGradesDialog dialog(f.state);
+        showActive(&dialog);
+        typeInto(&dialog, 2, 1, QStringLiteral("4"));
+        f.prompter.expect(Prompter::Answer::No, QStringLiteral("Wollen Sie ohne zu Speichern diesen Programmteil verlassen?"));
+        dialog.close();
+        QVERIFY(dialog.isVisible());
+        f.prompter.expect(Prompter::Answer::Yes);
+        dialog.close();
+        QVERIFY(dialog.isHidden());
+        QCOMPARE(f.value(1, 2, 2), qint16(400)); // the box being typed is stored as it is left
+        QCOMPARE(f.stored().cell(1, 2, 2).value, qint16(-1));
+        QVERIFY(!dialog.reloaded());
+        QVERIFY(f.prompter.done());
+    }
 };
 
 QTEST_MAIN(TestSingleGradesDialog)

@@ -337,13 +337,12 @@ bool SingleGradesDialog::boxKey(int group, int box, QKeyEvent *key)
     case Qt::Key_Escape:
         return false;
     case Qt::Key_Delete:
-        if (locked(group, box)) {
-            refuseLocked();
-        } else if (readScoring(m_state.gradeList, group, box + 1).mode != 0) {
+        // Delete only empties the box: a points or errors test beeps, and a locked cell of a
+        // grade test keeps its stored value whatever the box shows when it is left.
+        if (readScoring(m_state.gradeList, group, box + 1).mode != 0)
             m_state.prompter.beep();
-        } else {
+        else
             edit->clear();
-        }
         return true;
     case Qt::Key_Backspace:
         typed = backspaceKey;

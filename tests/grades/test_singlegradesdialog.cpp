@@ -103,14 +103,16 @@ private slots:
     {
         QTest::addColumn<int>("group");
         QTest::addColumn<int>("box");
-        QTest::newRow("reference") << 1 << 1;
-        QTest::newRow("points test") << 1 << 3;
-        QTest::newRow("dynamic point list") << 1 << 4;
+        QTest::addColumn<bool>("deleteEmpties"); // a grade test's box; else Delete beeps
+        QTest::newRow("reference") << 1 << 1 << true;
+        QTest::newRow("points test") << 1 << 3 << false;
+        QTest::newRow("dynamic point list") << 1 << 4 << false;
     }
     void lockedCellsRefusedWithNote()
     {
         QFETCH(int, group);
         QFETCH(int, box);
+        QFETCH(bool, deleteEmpties);
         GradeFixture f;
         buildThreeGroups(f);
         f.state.roster.currentStudent = 1;
@@ -118,8 +120,12 @@ private slots:
         SingleGradesDialog dialog(f.state);
         showActive(&dialog);
         typeInto(&dialog, group, box, QStringLiteral("2"));
+        QCOMPARE(f.prompter.beeps, 1);
+        const QString shown = QApplication::focusWidget()->property("text").toString();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
-        QCOMPARE(f.prompter.beeps, 2);
+        QCOMPARE(f.prompter.beeps, deleteEmpties ? 1 : 2);
+        QCOMPARE(QApplication::focusWidget()->property("text").toString(),
+                 deleteEmpties ? QString() : shown);
         QLabel *note = control<QLabel>(&dialog, QStringLiteral("fehlt"));
         QVERIFY(note->isVisible());
         QCOMPARE(note->text(), QStringLiteral("Note kann hier nicht geändert werden!"));

@@ -322,6 +322,13 @@ void TestDialog::showPointsLabel(int box)
     m_lb[box]->setText(QStringLiteral(" (") + twoDecimalText(grade) + QStringLiteral(") ") + nameOf(box));
 }
 
+// The label of a points or errors test whose result was just cleared or typed as "X": a fixed
+// text, not a formatted grade (on loading, such a student's label shows the grade 0 formatted).
+void TestDialog::showNoResultLabel(int box)
+{
+    m_lb[box]->setText(QStringLiteral(" (0.00) ") + nameOf(box));
+}
+
 void TestDialog::showStudents()
 {
     const GradeList &list = m_state.gradeList;
@@ -393,7 +400,7 @@ void TestDialog::confirmScoring()
         for (int box = 0; box < studentBoxCount; ++box) {
             if (m_rowOfBox[box] == 0)
                 continue;
-            m_lb[box]->setText(QStringLiteral(" (0,00) ") + nameOf(box));
+            showNoResultLabel(box);
             m_t[box]->setText(QStringLiteral("*.*"));
         }
         refreshAverage();
@@ -565,7 +572,10 @@ void TestDialog::leaveBox(int box)
     if (isPointsTest()) {
         cell.value = pointsFromText(m_t[box]->text());
         m_t[box]->setText(pointsText(cell.value));
-        showPointsLabel(box);
+        if (cell.value < 0)
+            showNoResultLabel(box);
+        else
+            showPointsLabel(box);
     } else {
         const GradeEntry entry = typedGradeToValue(m_t[box]->text());
         cell.value = entry.value;

@@ -49,6 +49,7 @@ private:
     void showMaximum();
     QString nameOf(int box) const;
     void showPointsLabel(int box);
+    void showNoResultLabel(int box);
 
     void chooseScoring(int option);
     void confirmScoring();

@@ -92,7 +92,7 @@ private slots:
         QVERIFY(control(&dialog, QStringLiteral("allnull"))->isHidden());
         QCOMPARE(control<QLabel>(&dialog, QStringLiteral("lbl(4)"))->text(), QStringLiteral("Max: 30 Punkte"));
         QCOMPARE(box(&dialog, 0)->text(), QStringLiteral("*.*"));
-        QCOMPARE(label(&dialog, 0)->text(), QStringLiteral(" (0,00) Name01, Vor01"));
+        QCOMPARE(label(&dialog, 0)->text(), QStringLiteral(" (0.00) Name01, Vor01"));
 
         typeInto(&dialog, 0, QStringLiteral("225"));
         QCOMPARE(f.value(1, 1, 1), qint16(225));
@@ -102,6 +102,9 @@ private slots:
         typeInto(&dialog, 1, QStringLiteral("2,5"));
         QCOMPARE(f.value(2, 1, 1), qint16(25));
         QCOMPARE(control<QLineEdit>(&dialog, QStringLiteral("asn"))->text(), QStringLiteral("3,8"));
+        typeInto(&dialog, 21, QStringLiteral("X")); // the first boy
+        QCOMPARE(f.value(4, 1, 1), qint16(-2));
+        QCOMPARE(label(&dialog, 21)->text(), QStringLiteral(" (0.00) Name04, Vor04"));
 
         txt(&dialog, 0)->setText(QStringLiteral("KA 1"));
         click(&dialog, QStringLiteral("ok"));
@@ -115,6 +118,7 @@ private slots:
         QCOMPARE(stored.groups[1].tests[1].weight, QStringLiteral("100%"));
         QCOMPARE(stored.cell(1, 1, 1).value, qint16(225));
         QCOMPARE(stored.cell(3, 1, 1).value, qint16(-1));
+        QCOMPARE(stored.cell(4, 1, 1).value, qint16(-2)); // typed "X"
         QCOMPARE(stored.cell(1, 0, 0).value, qint16(220)); // the group average, cut to tenths
         QVERIFY(f.prompter.shown.isEmpty());
     }

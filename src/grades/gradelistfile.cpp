@@ -160,10 +160,12 @@ private:
     {
         if (r == 0)
             return 0;
-        if (r <= GradeList::maxRows && m_numbers[r] == key)
+        const int n = rosterCount(m_state);
+        // A row beyond the roster belongs to no student in its place, whatever its key.
+        if (r <= n && m_numbers[r] == key)
             return r;
         m_report.reordered = true;
-        for (int s = 1; s <= rosterCount(m_state); ++s) {
+        for (int s = 1; s <= n; ++s) {
             if (m_numbers[s] == key)
                 return s;
         }

@@ -186,6 +186,27 @@ private slots:
         QCOMPARE(value(*state, 2, 2, 1), qint16(255));
     }
 
+    // A stored row beyond the present roster is matched like any other, never kept in a row
+    // that a student inserted later would take over.
+    void rowBeyondTheRosterNeverLandsOutsideIt()
+    {
+        QStringList lines = fixtureLines();
+        lines[kRowOneKeyLine + kLinesPerRow] = QString(); // the second row has no number
+        lines[kRowOneKeyLine + kLinesPerRow + 1] = QStringLiteral(" 3 ");
+        writeList(lines);
+        auto state = stateWithRoster({QStringLiteral(" 17")});
+        GradeListLoadReport report;
+        QVERIFY(loadGradeList(*state, &report));
+        QVERIFY(report.reordered);
+        QCOMPARE(report.unmatchedKeys, QList<double>{0});
+        QCOMPARE(value(*state, 1, 1, 1), qint16(200));
+        for (int g = 1; g <= 3; ++g) {
+            for (int t = 1; t <= state->gradeList.groups[g].testCount; ++t)
+                QCOMPARE(value(*state, 2, g, t), qint16(-2));
+        }
+        QCOMPARE(state->gradeList.rows[2].absentDays, qint16(0));
+    }
+
     void firstOfDuplicateNumbersGetsTheRow()
     {
         auto state = stateWithRoster({QStringLiteral(" 5"), QStringLiteral(" 17"), QStringLiteral(" 17")});

@@ -169,7 +169,8 @@ void GradeListDialog::confirm()
         accept();
         break;
     case GradeListConfirmation::Result::closed:
-        reject();
+        // Refused, not cancelled: the result stays as the confirmation left it.
+        QDialog::reject();
         break;
     case GradeListConfirmation::Result::stayOpen:
         if (QWidget *target = findChild<QWidget *>(outcome.focus))

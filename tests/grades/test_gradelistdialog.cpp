@@ -280,6 +280,7 @@ private slots:
         if (created.isEmpty()) {
             QCOMPARE(book.prompter.shown.last().icon, Prompter::Icon::Error);
             QCOMPARE(book.prompter.beeps, 0);
+            QCOMPARE(book.state.dialogResult, qint16(0)); // refused, not cancelled
             QVERIFY(!QFile::exists(book.folder.file(QStringLiteral("z5a.n07"))));
             QCOMPARE(book.items(QStringLiteral("lst")).size(), 25);
         } else {
@@ -359,6 +360,7 @@ private slots:
         QTest::newRow("decimal point") << QStringLiteral("33.5") << QStringLiteral("33.5%");
         QTest::newRow("with percent") << QStringLiteral("200%") << QStringLiteral("200%");
         QTest::newRow("no number") << QStringLiteral("viel") << QStringLiteral("0%");
+        QTest::newRow("large") << QStringLiteral("1000000") << QStringLiteral("1000000%");
     }
     void groupWeightsAreBuiltFromTheTypedText()
     {

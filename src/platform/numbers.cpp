@@ -12,8 +12,7 @@ namespace {
 
 bool isSkipped(QChar c)
 {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n')
-        || c == QLatin1Char('\r');
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n');
 }
 
 bool isAsciiDigit(char c)
@@ -131,7 +130,12 @@ std::optional<qint16> toInt16(double value)
 
 QString withSign(double value)
 {
-    const QString digits = QString::number(value, 'g', QLocale::FloatingPointShortest);
+    // Plain digits in the range a teacher types (a weight of 1000000 stays "1000000"); an
+    // exponent only for the very large and the very small.
+    const double magnitude = std::abs(value);
+    const bool plain = magnitude == 0 || (magnitude >= 1e-4 && magnitude < 1e15);
+    const QString digits =
+        QString::number(value, plain ? 'f' : 'g', QLocale::FloatingPointShortest);
     return value >= 0 ? QLatin1Char(' ') + digits : digits;
 }
 

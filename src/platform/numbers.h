@@ -23,7 +23,7 @@ long long roundHalfEven(double value);
 std::optional<qint16> toInt16(double value);
 
 // A number as text with a blank before a non-negative value and "." as decimal point
-// (" 17", "-3", " 31.5").
+// (" 17", "-3", " 31.5", " 1000000"); an exponent only below 0.0001 or from 10^15 on.
 QString withSign(double value);
 
 } // namespace Numbers

@@ -64,6 +64,9 @@ private slots:
         QTest::newRow("comma stops") << QStringLiteral("4,30") << 4.0;
         QTest::newRow("point") << QStringLiteral("4.30") << 4.3;
         QTest::newRow("blanks inside") << QStringLiteral("1 5") << 15.0;
+        QTest::newRow("tab and line feed inside") << QStringLiteral("\t1\n5") << 15.0;
+        QTest::newRow("blank after the sign") << QStringLiteral("- 5") << -5.0;
+        QTest::newRow("carriage return stops") << QStringLiteral("1\r5") << 1.0;
         QTest::newRow("negative") << QStringLiteral("-2x 12") << -2.0;
         QTest::newRow("no number") << QStringLiteral("abc") << 0.0;
         QTest::newRow("empty") << QString() << 0.0;
@@ -86,6 +89,24 @@ private slots:
         QFETCH(QString, text);
         QFETCH(double, value);
         QCOMPARE(Numbers::numericValue(text), value);
+    }
+
+    void withSign_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << 100.0 << QStringLiteral(" 100");
+        QTest::newRow("zero") << 0.0 << QStringLiteral(" 0");
+        QTest::newRow("decimal") << 33.5 << QStringLiteral(" 33.5");
+        QTest::newRow("negative") << -2.0 << QStringLiteral("-2");
+        QTest::newRow("large, without exponent") << 1000000.0 << QStringLiteral(" 1000000");
+        QTest::newRow("small, without exponent") << 0.0001 << QStringLiteral(" 0.0001");
+    }
+    void withSign()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(Numbers::withSign(value), text);
     }
 
     void numericValueKeepsTheSignOfZero()

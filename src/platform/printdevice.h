@@ -45,6 +45,8 @@ public:
     // false when the printer refuses the unit.
     bool setScaleUnit(Unit unit);
     Unit scaleUnit() const { return m_unit; }
+    // `mm` millimetres in the current unit.
+    double inUnit(double mm) const { return fromMm(mm); }
     // x = 0 lies `offset` (in the current unit) to the right of the printable area's left edge.
     void setOriginX(double offset);
     // Takes effect for the next page begun.

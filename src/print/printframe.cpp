@@ -9,7 +9,8 @@
 void initPrinterPage(PrintDevice &printer)
 {
     printer.setScaleUnit(PrintDevice::Unit::Millimetres);
-    printer.setOriginX(20);
+    // 20 mm also on a printer that kept its own unit.
+    printer.setOriginX(printer.inUnit(20));
     printer.print();
     for (const QString &name : printer.fontNames()) {
         if (name.contains(QLatin1String("courier"), Qt::CaseInsensitive)) {

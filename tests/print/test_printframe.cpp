@@ -115,6 +115,19 @@ private slots:
         QCOMPARE(printer.texts().first().x, 0.0);
     }
 
+    void pageSetUpWithoutMillimetresGoesOn()
+    {
+        RecordingPrintDevice printer;
+        printer.acceptsMillimetres = false;
+        initPrinterPage(printer);
+        QCOMPARE(printer.scaleUnit(), PrintDevice::Unit::Points);
+        // The origin still lies 20 mm to the right, whatever the unit.
+        QCOMPARE(printer.log.mid(0, 2), (QStringList{"origin 20.00", "begin "}));
+        QCOMPARE(printer.fontName(), QStringLiteral("Courier New"));
+        QCOMPARE(printer.fontSize(), 12.0);
+        QCOMPARE(printer.currentX(), 0.0);
+    }
+
     void fitTextCutsToTheColumn()
     {
         RecordingPrintDevice printer;

@@ -51,6 +51,8 @@ public:
     QStringList fonts = {QStringLiteral("Arial"), QStringLiteral("Courier New"), QStringLiteral("Times New Roman")};
     QSizeF portraitSize{210, 297};
     bool failBegin = false;
+    // A printer without a millimetre scale refuses `setScaleUnit(Millimetres)`.
+    bool acceptsMillimetres = true;
     bool failEnd = false;
 
     QList<Item> items;
@@ -72,6 +74,7 @@ protected:
     void drawLine(QPointF from, QPointF to) override;
     void drawRectangle(QRectF rectangle) override;
     void drawPicture(const QImage &image, QRectF target) override;
+    bool acceptsUnit(Unit unit) const override { return unit != Unit::Millimetres || acceptsMillimetres; }
     void note(const QString &operation) override { log << operation; }
 
 private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -68,8 +69,12 @@ PrinterAdjustDialog::PrinterAdjustDialog(WorkingState &state, QWidget *parent)
 bool PrinterAdjustDialog::eventFilter(QObject *watched, QEvent *event)
 {
     auto *edit = qobject_cast<QLineEdit *>(watched);
-    if (edit && event->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, edit, &QLineEdit::selectAll);
+    if (edit && event->type() == QEvent::FocusIn) {
+        edit->selectAll();
+        // The click that gave the focus places the cursor afterwards; select once more after it.
+        if (static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
+            QTimer::singleShot(0, edit, &QLineEdit::selectAll);
+    }
     return QDialog::eventFilter(watched, event);
 }
 

@@ -165,6 +165,32 @@ private slots:
         QVERIFY(prompter.shown.isEmpty());
     }
 
+    void enteringABoxSelectsItsText()
+    {
+        QTemporaryDir dir;
+        ScriptedPrompter prompter;
+        WorkingState state(prompter);
+        state.programFolder = dir.path() + QLatin1Char('/');
+        PrinterAdjustDialog dialog(state);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        // Whether a box gets the focus on opening, by Tab or by a click, typing replaces its text.
+        QVERIFY(box(dialog, 0)->hasFocus());
+        QCOMPARE(box(dialog, 0)->selectedText(), QStringLiteral("9,0"));
+        QTest::keyClicks(box(dialog, 0), QStringLiteral("12.5"));
+        QCOMPARE(box(dialog, 0)->text(), QStringLiteral("12,5"));
+        QTest::keyClick(box(dialog, 0), Qt::Key_Tab);
+        QVERIFY(box(dialog, 1)->hasFocus());
+        QTest::keyClicks(box(dialog, 1), QStringLiteral("3"));
+        QCOMPARE(box(dialog, 1)->text(), QStringLiteral("3"));
+        QTest::mouseClick(box(dialog, 0), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(box(dialog, 0)->selectedText(), QStringLiteral("12,5"));
+        QTest::mouseClick(button(dialog, "ok"), Qt::LeftButton);
+        QCOMPARE(state.settings.printTopMm, 12.5);
+        QCOMPARE(state.settings.printLeftOffsetMm, 2.0);
+    }
+
     void adjustmentTestPageAndCancel()
     {
         QTemporaryDir dir;

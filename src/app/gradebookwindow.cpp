@@ -362,6 +362,11 @@ void GradeBookWindow::listGradeListsOfYear()
     m_lst->setSortingEnabled(true);
 }
 
+int GradeBookWindow::listedGradeLists() const
+{
+    return m_lst->count();
+}
+
 void GradeBookWindow::resetGradeColumns()
 {
     m_lst->clear();

@@ -30,6 +30,8 @@ public:
 
     void showYearCaption();
     void listGradeListsOfYear();
+    // How many grade lists the list of grade lists shows.
+    int listedGradeLists() const;
     void resetGradeColumns();
     // Computes the class averages of the open grade list and fills the student list and the
     // grade columns from it.

@@ -33,7 +33,8 @@ void showFirstWindows(WorkingState &state, MainWindows &windows)
 {
     GradeBookWindow &gradeBook = *windows.gradeBook;
     StudentWindow &students = *windows.studentWindow;
-    if (state.catalog.gradeListFiles.isEmpty()) {
+    // A grade list whose title cannot be read is not listed and counts as none.
+    if (gradeBook.listedGradeLists() == 0) {
         gradeBook.show();
         if (!state.siblingPresent) {
             students.show();

@@ -14,6 +14,25 @@
 #include "scriptedprompter.h"
 #include "testfiles.h"
 
+namespace {
+
+// The sibling's configuration with the school year 99; the first three further transfer paths
+// are empty.
+void writeSiblingConfig(const QString &path)
+{
+    QStringList config = {QStringLiteral("99"), QStringLiteral("e:\\"), QStringLiteral("S"),
+                          QString(), QString(), QString(), QString(), QString(), QString()};
+    for (int i = 10; i <= 15; ++i)
+        config << QStringLiteral(" 5");
+    for (int i = 16; i <= 96; ++i)
+        config << QStringLiteral("x");
+    config[16] = QStringLiteral(" 9");
+    config[17] = QStringLiteral(" 3");
+    TestFiles::writeLines(path, config);
+}
+
+} // namespace
+
 class TestStartup : public QObject
 {
     Q_OBJECT
@@ -87,15 +106,7 @@ private slots:
     {
         QTemporaryDir dir;
         TestFiles::writeBytes(dir.filePath(QStringLiteral("quen2.exe")), "MZ");
-        QStringList config = {QStringLiteral("99"), QStringLiteral("e:\\"), QStringLiteral("S"),
-                              QString(), QString(), QString(), QString(), QString(), QString()};
-        for (int i = 10; i <= 15; ++i)
-            config << QStringLiteral(" 5");
-        for (int i = 16; i <= 96; ++i)
-            config << QStringLiteral("x");
-        config[16] = QStringLiteral(" 9");
-        config[17] = QStringLiteral(" 3");
-        TestFiles::writeLines(dir.filePath(QStringLiteral("konfig.quc")), config);
+        writeSiblingConfig(dir.filePath(QStringLiteral("konfig.quc")));
         TestFiles::writeLines(dir.filePath(QStringLiteral("m5a.n99")), {QStringLiteral("Mathe")});
 
         ScriptedPrompter prompter;
@@ -117,6 +128,41 @@ private slots:
         QVERIFY(windows.gradeBook->entry(QStringLiteral("bildzu"))->isVisible());
         QVERIFY(windows.gradeBook->isVisible());
         QVERIFY(!windows.studentWindow->isVisible());
+    }
+
+    // With no grade list to show, the sibling program comes to the front in place of the
+    // student window; a grade list whose title cannot be read is not listed and counts as none.
+    void siblingIsStartedWhenNoGradeListIsListed_data()
+    {
+        QTest::addColumn<QByteArray>("gradeList");
+        QTest::newRow("no grade list") << QByteArray();
+        QTest::newRow("only an empty grade list") << QByteArray("");
+    }
+
+    void siblingIsStartedWhenNoGradeListIsListed()
+    {
+        QFETCH(QByteArray, gradeList);
+        QTemporaryDir dir;
+        // A stand-in for the sibling that leaves a mark when it is started.
+        const QString sibling = dir.filePath(QStringLiteral("quen2.exe"));
+        TestFiles::writeBytes(sibling, "#!/bin/sh\ntouch started\n");
+        QFile::setPermissions(sibling, QFile::permissions(sibling) | QFile::ExeOwner);
+        writeSiblingConfig(dir.filePath(QStringLiteral("konfig.quc")));
+        if (!gradeList.isNull())
+            TestFiles::writeBytes(dir.filePath(QStringLiteral("m5a.n99")), gradeList);
+
+        ScriptedPrompter prompter;
+        WorkingState state(prompter);
+        state.programFolder = dir.path() + QLatin1Char('/');
+        saveSettings(state);
+        SingleInstance instance(state.programFolder);
+        MainWindows windows;
+        QVERIFY(startUp(state, instance, windows));
+        QCOMPARE(state.catalog.gradeListFiles.size(), gradeList.isNull() ? 0 : 1);
+        QVERIFY(windows.gradeBook->isVisible());
+        QVERIFY(!windows.studentWindow->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dir.filePath(QStringLiteral("started"))), 10000);
+        QVERIFY(prompter.done());
     }
 
     void onlyClassesOfTheSchoolYearAreListed()

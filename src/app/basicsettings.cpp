@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/filecatalog.h"
 #include "app/views.h"
 #include "app/workingstate.h"
 #include "classes/classfile.h"
@@ -32,13 +33,23 @@ qint16 levelValue(const QString &text)
     return Numbers::toInt16(Numbers::numericValue(text)).value_or(0);
 }
 
+// The numeric value of the school-year box as it is formatted in two digits: rounded half away
+// from zero, and only its last two digits, since every year-bound file name carries exactly two.
+QString schoolYearOf(const QString &text)
+{
+    const double value = std::round(Numbers::numericValue(text));
+    if (!std::isfinite(value))
+        return QStringLiteral("00");
+    const int year = static_cast<int>(std::fmod(std::fabs(value), 100.0));
+    return QStringLiteral("%1").arg(value < 0 ? (100 - year) % 100 : year, 2, 10, QLatin1Char('0'));
+}
+
 } // namespace
 
 void applyBasicSettings(WorkingState &state, const BasicSettingsInput &input)
 {
     Settings &s = state.settings;
-    const int year = static_cast<int>(Numbers::numericValue(input.schoolYear));
-    s.schoolYear = QStringLiteral("%1").arg(((year % 100) + 100) % 100, 2, 10, QLatin1Char('0'));
+    s.schoolYear = schoolYearOf(input.schoolYear);
     s.schoolData[0] = input.schoolData[0].trimmed();
     s.schoolData[1] = input.schoolData[1];
     s.schoolData[3] = input.schoolData[2];
@@ -60,7 +71,8 @@ void applyBasicSettings(WorkingState &state, const BasicSettingsInput &input)
     state.dialogResult = 0;
     saveSettings(state);
 
-    state.views->refreshClassList();
+    // The class list and the file catalog follow the new school year with or without windows.
+    refreshClassList(state);
     state.views->clearStudentFields();
     // No grade list is open afterwards: one left in memory would still be printed, given final
     // grades or saved under a file name that no longer belongs to it.

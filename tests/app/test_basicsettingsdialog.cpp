@@ -63,6 +63,60 @@ private slots:
         QVERIFY(prompter.shown.isEmpty());
     }
 
+    // The school year is stored as the numeric value of its box, rounded as a number is
+    // formatted, in two digits.
+    void schoolYearIsStoredInTwoDigits_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("two digits") << QStringLiteral("06") << QStringLiteral("06");
+        QTest::newRow("one digit") << QStringLiteral("7") << QStringLiteral("07");
+        QTest::newRow("leading blank") << QStringLiteral(" 8") << QStringLiteral("08");
+        QTest::newRow("not a number") << QStringLiteral("x") << QStringLiteral("00");
+        QTest::newRow("decimal rounds up") << QStringLiteral("6.7") << QStringLiteral("07");
+        QTest::newRow("half rounds up") << QStringLiteral("6.5") << QStringLiteral("07");
+        QTest::newRow("decimal rounds down") << QStringLiteral("6.4") << QStringLiteral("06");
+        QTest::newRow("pasted four digits") << QStringLiteral("2023") << QStringLiteral("23");
+    }
+
+    void schoolYearIsStoredInTwoDigits()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QTemporaryDir dir;
+        ScriptedPrompter prompter;
+        WorkingState state(prompter);
+        state.programFolder = dir.path() + QLatin1Char('/');
+        BasicSettingsDialog dialog(state);
+        dialog.show();
+        dialog.findChild<QLineEdit *>(QStringLiteral("txt(0)"))->setText(typed);
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("ok")), Qt::LeftButton);
+        QCOMPARE(state.settings.schoolYear, stored);
+        QCOMPARE(TestFiles::readLines(dir.filePath(QStringLiteral("initn2.quc")))[0], stored);
+    }
+
+    // Without windows the class list and the file catalog still follow a new school year.
+    void savingANewYearListsItsClasses()
+    {
+        QTemporaryDir dir;
+        for (const char *name : {"5a05.quk", "6b06.quk", "ag06.quk"})
+            TestFiles::writeLines(dir.filePath(QString::fromLatin1(name)),
+                                  {QStringLiteral(" 0 "), QString()});
+        TestFiles::writeLines(dir.filePath(QStringLiteral("m6b.n06")), {QStringLiteral("Mathe")});
+        ScriptedPrompter prompter;
+        WorkingState state(prompter);
+        state.programFolder = dir.path() + QLatin1Char('/');
+        state.settings.schoolYear = QStringLiteral("05");
+        state.classList = {QStringLiteral("5a")};
+        BasicSettingsDialog dialog(state);
+        dialog.show();
+        dialog.findChild<QLineEdit *>(QStringLiteral("txt(0)"))->setText(QStringLiteral("06"));
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("ok")), Qt::LeftButton);
+        QCOMPARE(state.classList, (QStringList{QStringLiteral("6b"), QStringLiteral("ag")}));
+        QCOMPARE(state.catalog.gradeListPattern, QStringLiteral("*.n06"));
+        QCOMPARE(state.catalog.gradeListFiles, QStringList{QStringLiteral("m6b.n06")});
+    }
+
     void savingClosesTheOpenGradeList()
     {
         QTemporaryDir dir;

@@ -4,6 +4,7 @@
 #include "app/settings.h"
 #include "app/views.h"
 #include "app/workingstate.h"
+#include "grades/gradelistmanagement.h"
 #include "platform/fileio.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
@@ -223,7 +224,7 @@ void rebuildViews(WorkingState &state)
     listClassesOfYear(state);
     views.clearStudentFields();
     views.refreshClassList();
-    state.gradeListFile.clear();
+    closeGradeList(state);
     views.resetGradeColumns();
     views.listGradeListsOfYear();
 }

@@ -341,6 +341,9 @@ private slots:
 
         Fixture f;
         f.state.transferPath = QStringLiteral("a:/");
+        f.state.gradeList.title = QStringLiteral("Mathematik");
+        f.state.gradeList.dynTest = 2;
+        f.state.gradeListFile = QStringLiteral("m5a.n24");
         for (const Prompter::Answer answer : answers)
             f.prompter.expect(answer, QStringLiteral("Kontrollieren Sie das Laufwerk und die Pfadangabe!"));
         if (!aborted)
@@ -368,6 +371,11 @@ private slots:
                      restore);
         }
         QCOMPARE(f.views.calls, restore || aborted ? kRebuild : QStringList());
+        // Rebuilt lists leave no grade list open, neither on screen nor in memory.
+        const bool closed = restore || aborted;
+        QCOMPARE(f.state.gradeList.title.isEmpty(), closed);
+        QCOMPARE(f.state.gradeList.dynTest, qint16(closed ? 0 : 2));
+        QCOMPARE(f.state.gradeListFile.isEmpty(), closed);
         QCOMPARE(f.state.dialogResult, qint16(0));
         QCOMPARE(filesIn(f.program.path()), before);
         QVERIFY(!QFileInfo::exists(QStringLiteral("a:")));

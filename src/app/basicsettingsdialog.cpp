@@ -160,9 +160,11 @@ bool BasicSettingsDialog::eventFilter(QObject *watched, QEvent *event)
         const QString typed = key->text();
         const qsizetype length = edit->text().size();
         const int code = key->key();
-        const bool leftToDialog = code == Qt::Key_Tab || code == Qt::Key_Backtab
-            || code == Qt::Key_Return || code == Qt::Key_Enter || code == Qt::Key_Escape;
-        if (typed.isEmpty() || leftToDialog || length >= 3)
+        // Tab, Enter and Esc belong to the dialog; Delete types nothing and edits the box.
+        const bool notTyped = code == Qt::Key_Tab || code == Qt::Key_Backtab
+            || code == Qt::Key_Return || code == Qt::Key_Enter || code == Qt::Key_Escape
+            || code == Qt::Key_Delete;
+        if (typed.isEmpty() || notTyped || length >= 3)
             return false;
         if (length == 1) {
             edit->setText(edit->text() + typed);

@@ -33,6 +33,17 @@ private slots:
         QCOMPARE(following->text(), QStringLiteral("/07"));
         QTest::keyClick(year, Qt::Key_9);
         QCOMPARE(year->text(), QStringLiteral("9"));
+        // Backspace is a character like any other key that types one.
+        QTest::keyClick(year, Qt::Key_Backspace);
+        QCOMPARE(year->text(), QStringLiteral("9\b"));
+        // Keys that type no character in a text box are the box's own: Delete edits as usual
+        year->setText(QStringLiteral("06"));
+        year->setCursorPosition(0);
+        // (as the window system sends it, with the control character it types elsewhere)
+        QTest::sendKeyEvent(QTest::Click, year, Qt::Key_Delete, QStringLiteral("\x7f"), Qt::NoModifier);
+        QCOMPARE(year->text(), QStringLiteral("6"));
+        QTest::keyClick(year, Qt::Key_Home);
+        QCOMPARE(year->text(), QStringLiteral("6"));
     }
 
     void savingStoresTheBoxes()

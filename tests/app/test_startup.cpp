@@ -165,6 +165,33 @@ private slots:
         QVERIFY(prompter.done());
     }
 
+    // A sibling configuration that cannot be read is given up at the prompt; the settings are
+    // written all the same, with what had been read.
+    void missingSiblingConfigStillWritesTheSettings()
+    {
+        QTemporaryDir dir;
+        TestFiles::writeBytes(dir.filePath(QStringLiteral("quen2.exe")), "MZ");
+        ScriptedPrompter prompter;
+        WorkingState state(prompter);
+        state.programFolder = dir.path() + QLatin1Char('/');
+        state.settings.schoolYear = QStringLiteral("05");
+        saveSettings(state);
+        // Only the items every settings file holds.
+        const QString settingsFile = dir.filePath(QStringLiteral("initn2.quc"));
+        TestFiles::writeLines(settingsFile, TestFiles::readLines(settingsFile).mid(0, 20));
+        prompter.expect(Prompter::Answer::Cancel, QStringLiteral("konfig.quc"));
+        SingleInstance instance(state.programFolder);
+        MainWindows windows;
+        QVERIFY(startUp(state, instance, windows));
+        QVERIFY(prompter.done());
+        QCOMPARE(prompter.shown[0].title, QStringLiteral("Fehler aufgetreten"));
+        const QStringList written = TestFiles::readLines(settingsFile);
+        QCOMPARE(written.size(), 56);
+        QCOMPARE(written[0], QStringLiteral("05"));
+        QCOMPARE(state.dialogResult, qint16(0));
+        QCOMPARE(windows.gradeBook->windowTitle(), QStringLiteral("Varnolith  Schuljahr 05/06"));
+    }
+
     void onlyClassesOfTheSchoolYearAreListed()
     {
         QTemporaryDir dir;

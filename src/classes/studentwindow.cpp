@@ -471,7 +471,7 @@ void StudentWindow::showStudent()
     m_txt[9]->setText(record.elective1);
     m_txt[10]->setText(record.elective2);
     m_txt[Telephone]->setText(record.telephone);
-    m_lnr->setText(record.studentNumber.trimmed());
+    m_lnr->setText(record.studentNumber);
     showPicture(record.studentNumber);
 }
 

@@ -123,7 +123,7 @@ private slots:
         const QStringList shown = {"Frau Kühn", "5a", "m", "Hans", "Maier", "", "", "0", "", "", "", ""};
         for (int i = 0; i < shown.size(); ++i)
             QCOMPARE(z.txt(i)->text(), shown[i]);
-        QCOMPARE(z.label("lnr")->text(), QStringLiteral("17"));
+        QCOMPARE(z.label("lnr")->text(), QStringLiteral(" 17")); // the number as stored
         QVERIFY(!z.transaction());
         QVERIFY(z.prompter.shown.isEmpty());
     }
@@ -633,7 +633,7 @@ private slots:
         QCOMPARE(z.listed(), (QStringList{"01 Maier, Hans", "02 Zorn, Ida"}));
         QCOMPARE(z.list("lst2")->currentRow(), 1);
         QCOMPARE(z.txt(4)->text(), QStringLiteral("Zorn"));
-        QCOMPARE(z.label("lnr")->text(), QStringLiteral("6"));
+        QCOMPARE(z.label("lnr")->text(), QStringLiteral(" 6"));
         QCOMPARE(z.list("lst1")->currentItem()->text(), QStringLiteral("5a"));
     }
 

@@ -78,10 +78,15 @@ void listClassesOfYear(WorkingState &state)
                      });
 }
 
-void refreshClassList(WorkingState &state)
+void reloadClassList(WorkingState &state)
 {
     state.classList.clear();
     refreshCatalog(state);
     listClassesOfYear(state);
+}
+
+void refreshClassList(WorkingState &state)
+{
+    reloadClassList(state);
     state.views->refreshClassList();
 }

@@ -26,6 +26,9 @@ bool readGradeListTitle(WorkingState &state, const QString &name, QString &title
 // sorted without regard to case and holds each designation once.
 void listClassesOfYear(WorkingState &state);
 
+// Empties the class list, re-reads the file catalog and lists the classes of the school year.
+void reloadClassList(WorkingState &state);
+
 // Builds the class list anew from the program folder and has the student window show it, with
 // an empty student list.
 void refreshClassList(WorkingState &state);

@@ -816,7 +816,7 @@ void MainViews::clearStudentSelection()
 
 void MainViews::refreshClassList()
 {
-    m_studentWindow.refreshClassList();
+    m_studentWindow.showClassList();
 }
 
 void MainViews::clearStudentFields()

@@ -13,7 +13,7 @@ public:
     virtual void listGradeListsOfYear() {}
     // The main window: empties the student list and hides the grade columns.
     virtual void resetGradeColumns() {}
-    // The student window: the class list and the student list built anew.
+    // The student window: shows the class list of the working state, with an empty student list.
     virtual void refreshClassList() {}
     // The student window: `activeClass` marked in the class list (after a class was loaded).
     virtual void selectActiveClass() {}

@@ -364,12 +364,15 @@ QMenu *StudentWindow::menu(const QString &name) const
 
 void StudentWindow::refreshClassList()
 {
+    reloadClassList(m_state);
+    showClassList();
+}
+
+void StudentWindow::showClassList()
+{
     {
         const QSignalBlocker blocker(m_lst1);
         m_lst1->clear();
-        m_state.classList.clear();
-        refreshCatalog(m_state);
-        listClassesOfYear(m_state);
         // The class list is sorted already: the sorted list takes it in that order at once
         // instead of sorting it anew at every entry.
         m_lst1->setSortingEnabled(false);

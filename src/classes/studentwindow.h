@@ -29,6 +29,8 @@ public:
     // Empties the class list, re-reads the file catalog, lists the classes of the school year
     // and empties the student list.
     void refreshClassList();
+    // Shows the class list of the working state as it is, with an empty student list.
+    void showClassList();
     // Empties the student list and the twelve data fields.
     void clearStudentFields();
     // Marks `activeClass` in the class list. A class loaded from elsewhere while no transaction

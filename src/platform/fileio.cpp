@@ -263,20 +263,7 @@ bool QtFileIo::readHead(const QString &path, qsizetype maxBytes, QByteArray &byt
     bytes.truncate(done);
     return true;
 #else
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        error = file.exists() ? errorText(QStringLiteral("Datei kann nicht gelesen werden"), path,
-                                          file.errorString())
-                              : QStringLiteral("Datei nicht gefunden: ")
-                + QDir::toNativeSeparators(path);
-        return false;
-    }
-    bytes = file.read(maxBytes);
-    if (file.error() != QFileDevice::NoError) {
-        error = errorText(QStringLiteral("Fehler beim Lesen"), path, file.errorString());
-        return false;
-    }
-    return true;
+    return FileIo::readHead(path, maxBytes, bytes, error);
 #endif
 }
 

@@ -10,6 +10,7 @@ packages=(
   fonts-liberation fontconfig
   xvfb xauth poppler-utils python3-dbfread
   clang libclang-rt-14-dev
+  ccache
 )
 
 missing=()

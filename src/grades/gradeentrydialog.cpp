@@ -1,6 +1,11 @@
 #include "gradeentrydialog.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpression>
 
 #include "app/workingstate.h"
 #include "grades/gradelistfile.h"
@@ -44,4 +49,30 @@ void GradeEntryDialog::closeEvent(QCloseEvent *event)
     commitEntry();
     m_finished = true;
     done(QDialog::Rejected);
+}
+
+void GradeEntryDialog::makeResultBox(QLineEdit *box)
+{
+    // Read-only keeps the line edit's own typing, pasting, undo, dropping of text and input
+    // methods away from the box; the dialog sets its text from the key rules.
+    box->setReadOnly(true);
+    box->setContextMenuPolicy(Qt::NoContextMenu);
+    box->setAcceptDrops(false);
+}
+
+bool GradeEntryDialog::isPasteKey(const QKeyEvent *key)
+{
+    return key->matches(QKeySequence::Paste);
+}
+
+bool GradeEntryDialog::isModifiedKey(const QKeyEvent *key)
+{
+    return key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
+}
+
+QString GradeEntryDialog::pastedKeys()
+{
+    const QString text = QGuiApplication::clipboard()->text();
+    const qsizetype end = text.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
+    return end < 0 ? text : text.left(end);
 }

@@ -169,6 +169,7 @@ void SingleGradesDialog::buildColumn(int group, QGridLayout *grid)
         c.boxes[i] = new QLineEdit;
         c.boxes[i]->setObjectName(arrayName("txt", group, i));
         c.boxes[i]->setFixedWidth(boxWidth);
+        makeResultBox(c.boxes[i]);
         c.boxes[i]->installEventFilter(this);
         connect(c.boxes[i], &QLineEdit::textChanged, this, [this]() {
             if (!m_loading)
@@ -186,39 +187,56 @@ void SingleGradesDialog::buildColumn(int group, QGridLayout *grid)
 
 void SingleGradesDialog::showStudent()
 {
+    // Boxes that are hidden here may hold the focus; it moves on while they are hidden, and
+    // nothing is stored before every box shows the new student.
     m_loading = true;
+    const int previous = m_currentBox;
+    m_currentBox = -1;
+    if (previous >= 0)
+        colourBox(m_currentGroup, previous);
     const GradeList &list = m_state.gradeList;
     const int s = row();
     const StudentName name = splitStudentName(m_state, true);
     m_lbn->setText(QLatin1Char(' ') + name.firstName + QLatin1Char(' ') + name.surname);
+    m_remarkRow = s;
     m_ynbem->setText(list.cell(s, 0, 0).text);
 
-    for (Column &c : m_columns) {
-        c.heading->hide();
-        c.average->hide();
-        for (int i = 0; i < boxesPerColumn; ++i) {
-            c.labels[i]->hide();
-            c.boxes[i]->hide();
-        }
-    }
     const int wide = list.groupMode == GroupMode::noGroups ? wideLabelTwips / 15 : 0;
-    for (int g = 1; g <= list.groupCount && g <= 3; ++g) {
+    const bool averages =
+        list.groupMode == GroupMode::twoWithPart || list.groupMode == GroupMode::independentGroups;
+    for (int g = 1; g <= 3; ++g) {
         Column &c = column(g);
-        c.heading->setText(singleGradesHeading(list, g));
-        c.heading->show();
-        const int tests = std::min<int>(list.groups[g].testCount, boxesPerColumn);
-        for (int t = 1; t <= tests; ++t) {
-            c.boxes[t - 1]->setText(singleGradeText(list, s, g, t));
-            c.labels[t - 1]->setText(singleGradeLabel(list, g, t));
-            c.labels[t - 1]->setMinimumWidth(g == 1 ? wide : 0);
-            c.labels[t - 1]->show();
-            c.boxes[t - 1]->show();
-            colourBox(g, t - 1);
+        const bool used = g <= list.groupCount;
+        const int tests = used ? std::min<int>(list.groups[g].testCount, boxesPerColumn) : 0;
+        if (used)
+            c.heading->setText(singleGradesHeading(list, g));
+        c.heading->setVisible(used);
+        // Boxes that stay shown are not hidden first, so the focus stays where it is.
+        for (int i = 0; i < boxesPerColumn; ++i) {
+            const bool shown = i < tests;
+            if (shown) {
+                fillBox(g, i, singleGradeText(list, s, g, i + 1));
+                c.labels[i]->setText(singleGradeLabel(list, g, i + 1));
+                c.labels[i]->setMinimumWidth(g == 1 ? wide : 0);
+            } else {
+                c.sources[i] = BoxSource{};
+            }
+            c.labels[i]->setVisible(shown);
+            c.boxes[i]->setVisible(shown);
+            colourBox(g, i);
         }
-        if (list.groupMode == GroupMode::twoWithPart || list.groupMode == GroupMode::independentGroups)
+        if (used && averages)
             showGroupAverage(g);
+        else
+            c.average->hide();
     }
     m_loading = false;
+}
+
+void SingleGradesDialog::fillBox(int group, int box, const QString &text)
+{
+    column(group).boxes[box]->setText(text);
+    column(group).sources[box] = BoxSource{row(), group, box + 1, text};
 }
 
 void SingleGradesDialog::showGroupAverage(int group)
@@ -241,20 +259,14 @@ void SingleGradesDialog::refreshAverages()
     const qint16 overall = list.cell(s, 0, 0).value;
     m_lbnn->setText(cutOneDecimalText(overall));
     setColours(m_lbnn, Qt::black, overallGradeColor(overall));
-    Column &one = column(1);
-    switch (list.groupMode) {
-    case GroupMode::mainWithParts:
-        if (list.groups[1].testCount >= 1)
-            one.boxes[0]->setText(twoDecimalText(list.cell(s, 2, 0).value));
-        if (!list.groups[3].name.isEmpty() && list.groups[1].testCount >= 2)
-            one.boxes[1]->setText(twoDecimalText(list.cell(s, 3, 0).value));
-        break;
-    case GroupMode::twoWithPart:
-        if (list.groups[1].testCount >= 1)
-            one.boxes[0]->setText(twoDecimalText(list.cell(s, 3, 0).value));
-        break;
-    default:
-        break;
+    // The references to groups 2 and 3 are found by their weight, wherever they stand, and show
+    // the student's average of that group.
+    for (int g = 1; g <= list.groupCount && g <= 3; ++g) {
+        const int tests = std::min<int>(list.groups[g].testCount, boxesPerColumn);
+        for (int t = 1; t <= tests; ++t) {
+            if (const int h = referencedGroup(list, g, t); h > 0)
+                fillBox(g, t - 1, twoDecimalText(list.cell(s, h, 0).value));
+        }
     }
     if (list.groupMode == GroupMode::twoWithPart || list.groupMode == GroupMode::independentGroups) {
         for (int g = 1; g <= list.groupCount && g <= 3; ++g)
@@ -268,8 +280,8 @@ void SingleGradesDialog::refreshAverages()
 bool SingleGradesDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_ynbem) {
-        if (event->type() == QEvent::FocusOut && !m_finished)
-            m_state.gradeList.cell(row(), 0, 0).text = m_ynbem->text();
+        if (event->type() == QEvent::FocusOut)
+            storeRemark();
         return false;
     }
     for (int g = 1; g <= 3; ++g) {
@@ -286,6 +298,8 @@ bool SingleGradesDialog::eventFilter(QObject *watched, QEvent *event)
             case QEvent::KeyPress:
                 return boxKey(g, i, static_cast<QKeyEvent *>(event));
             case QEvent::FocusIn:
+                if (m_loading)
+                    break;
                 if (m_currentBox >= 0 && (m_currentGroup != g || m_currentBox != i))
                     leaveBox(m_currentGroup, m_currentBox);
                 if (m_currentGroup != g || m_currentBox != i)
@@ -293,7 +307,8 @@ bool SingleGradesDialog::eventFilter(QObject *watched, QEvent *event)
                 break;
             case QEvent::FocusOut: {
                 const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-                if (m_currentGroup == g && m_currentBox == i && reason != Qt::ActiveWindowFocusReason
+                if (!m_loading && m_currentGroup == g && m_currentBox == i
+                    && reason != Qt::ActiveWindowFocusReason
                     && reason != Qt::PopupFocusReason)
                     leaveBox(g, i);
                 break;
@@ -314,14 +329,20 @@ bool SingleGradesDialog::locked(int group, int box) const
 
 bool SingleGradesDialog::boxKey(int group, int box, QKeyEvent *key)
 {
-    if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))
-        return false;
+    const bool pasting = isPasteKey(key);
+    // Shortcuts have reached their buttons before this; any other key with Alt, Ctrl or Meta
+    // types nothing.
+    if (m_loading || (!pasting && isModifiedKey(key)))
+        return true;
     if (m_currentGroup != group || m_currentBox != box) {
         if (m_currentBox >= 0)
             leaveBox(m_currentGroup, m_currentBox);
         enterBox(group, box);
     }
-    QLineEdit *edit = column(group).boxes[box];
+    if (pasting) {
+        paste(group, box);
+        return true;
+    }
     QChar typed;
     switch (key->key()) {
     case Qt::Key_Down:
@@ -342,7 +363,7 @@ bool SingleGradesDialog::boxKey(int group, int box, QKeyEvent *key)
         if (readScoring(m_state.gradeList, group, box + 1).mode != 0)
             m_state.prompter.beep();
         else
-            edit->clear();
+            column(group).boxes[box]->clear();
         return true;
     case Qt::Key_Backspace:
         typed = backspaceKey;
@@ -353,10 +374,19 @@ bool SingleGradesDialog::boxKey(int group, int box, QKeyEvent *key)
         typed = key->text().front();
         break;
     }
+    typeKey(group, box, typed);
+    return true;
+}
+
+// One key by the grade keystroke rules; true when the input went on to another box or the key
+// was refused in a locked cell.
+bool SingleGradesDialog::typeKey(int group, int box, QChar typed)
+{
     if (locked(group, box)) {
         refuseLocked();
         return true;
     }
+    QLineEdit *edit = column(group).boxes[box];
     // The box shows "no result" with a trailing blank; it counts as empty all the same.
     const QString present = edit->text() == QLatin1String("*.* ") ? QStringLiteral("*.*") : edit->text();
     const GradeKeyResult result = gradeKeystroke(present, typed);
@@ -366,7 +396,22 @@ bool SingleGradesDialog::boxKey(int group, int box, QKeyEvent *key)
         m_state.prompter.beep();
     if (result.goOn)
         moveInColumn(group, box, 1);
-    return true;
+    return result.goOn;
+}
+
+// A paste types the clipboard's characters into the box by the same rules, until the input goes
+// on to another box; a paste with nothing to type is refused with a beep.
+void SingleGradesDialog::paste(int group, int box)
+{
+    const QString keys = pastedKeys();
+    if (keys.isEmpty()) {
+        m_state.prompter.beep();
+        return;
+    }
+    for (QChar typed : keys) {
+        if (typed.isPrint() && typeKey(group, box, typed))
+            break;
+    }
 }
 
 void SingleGradesDialog::refuseLocked()
@@ -391,25 +436,40 @@ void SingleGradesDialog::leaveBox(int group, int box)
     if (m_currentGroup == group && m_currentBox == box)
         m_currentBox = -1;
     colourBox(group, box);
-    if (m_finished)
+    if (m_finished || m_loading)
         return;
     m_state.currentGroup = static_cast<qint16>(group);
     m_state.currentTest = static_cast<qint16>(box + 1);
-    if (!locked(group, box)) {
-        QLineEdit *edit = column(group).boxes[box];
-        const GradeEntry entry = typedGradeToValue(edit->text());
-        m_state.gradeList.cell(row(), group, box + 1).value = entry.value;
-        edit->setText(entry.value == -1 ? QStringLiteral("*.* ") : entry.text);
-    }
+    storeBox(group, box);
     refreshAverages();
+}
+
+// The typed text of a box goes into the cell it was filled from, and nowhere else: not into
+// another student's row, not into a locked cell, and nothing when the text was not typed over.
+void SingleGradesDialog::storeBox(int group, int box)
+{
+    const BoxSource &source = column(group).sources[box];
+    QLineEdit *edit = column(group).boxes[box];
+    if (!source.isCell(row(), group, box + 1) || locked(group, box) || edit->text() == source.shown)
+        return;
+    const GradeEntry entry = typedGradeToValue(edit->text());
+    m_state.gradeList.cell(source.row, source.group, source.test).value = entry.value;
+    fillBox(group, box, entry.value == -1 ? QStringLiteral("*.* ") : entry.text);
+}
+
+void SingleGradesDialog::storeRemark()
+{
+    if (m_finished || m_loading || m_remarkRow < 1 || m_remarkRow != row())
+        return;
+    m_state.gradeList.cell(m_remarkRow, 0, 0).text = m_ynbem->text();
 }
 
 void SingleGradesDialog::commitEntry()
 {
     if (m_currentBox >= 0)
         leaveBox(m_currentGroup, m_currentBox);
-    if (m_ynbem->hasFocus() && !m_finished)
-        m_state.gradeList.cell(row(), 0, 0).text = m_ynbem->text();
+    if (m_ynbem->hasFocus())
+        storeRemark();
 }
 
 void SingleGradesDialog::focusBox(int group, int box)
@@ -449,6 +509,8 @@ void SingleGradesDialog::colourBox(int group, int box)
 
 void SingleGradesDialog::step(int delta)
 {
+    // The box being edited belongs to the student shown so far: it is finished into his row
+    // before the next student is shown.
     commitEntry();
     const int n = m_state.roster.count;
     m_state.roster.currentStudent = std::clamp(row() + delta, 1, std::max(n, 1));

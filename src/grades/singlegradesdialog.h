@@ -36,6 +36,7 @@ private:
         QLabel *average = nullptr;
         std::array<QLabel *, boxesPerColumn> labels = {};
         std::array<QLineEdit *, boxesPerColumn> boxes = {};
+        std::array<BoxSource, boxesPerColumn> sources = {};
     };
 
     void buildControls();
@@ -44,10 +45,15 @@ private:
     void showGroupAverage(int group);
     void refreshAverages();
 
+    void fillBox(int group, int box, const QString &text);
     bool boxKey(int group, int box, QKeyEvent *key);
+    bool typeKey(int group, int box, QChar typed);
+    void paste(int group, int box);
     void refuseLocked();
     void enterBox(int group, int box);
     void leaveBox(int group, int box);
+    void storeBox(int group, int box);
+    void storeRemark();
     void focusBox(int group, int box);
     void moveInColumn(int group, int box, int steps);
     void colourBox(int group, int box);
@@ -62,7 +68,8 @@ private:
     std::array<Column, 3> m_columns;
     int m_currentGroup = 0;       // the box that has the focus (group 1..3, box 0..19)
     int m_currentBox = -1;
-    bool m_loading = false;
+    int m_remarkRow = 0;          // the student whose remark `ynbem` shows
+    bool m_loading = false;       // a student is being shown: focus changes store nothing
 
     QGridLayout *m_grid = nullptr;
     QLabel *m_lbn = nullptr;

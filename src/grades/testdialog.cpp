@@ -213,7 +213,8 @@ QLayout *TestDialog::buildStudentColumns()
         m_t[box] = new QLineEdit;
         m_t[box]->setObjectName(indexed("t", box));
         m_t[box]->setFixedWidth(boxWidth);
-        m_t[box]->setAcceptDrops(true);
+        makeResultBox(m_t[box]);
+        m_t[box]->setAcceptDrops(true); // mark labels only: the event filter takes the drops
         m_t[box]->installEventFilter(this);
         connect(m_t[box], &QLineEdit::textChanged, this, [this]() {
             if (!m_loading)
@@ -340,12 +341,12 @@ void TestDialog::showStudents()
             continue;
         const qint16 value = list.cell(row, m_group, m_test).value;
         if (isPointsTest()) {
-            m_t[box]->setText(pointsText(value));
+            fillBox(box, pointsText(value));
             showPointsLabel(box);
         } else {
-            m_t[box]->setText(value == -2 ? QStringLiteral("X")
-                              : value < 1 ? QStringLiteral("*.*")
-                                          : twoDecimalText(value));
+            fillBox(box, value == -2 ? QStringLiteral("X")
+                         : value < 1 ? QStringLiteral("*.*")
+                                     : twoDecimalText(value));
             m_lb[box]->setText(nameOf(box) + QLatin1Char(' '));
         }
     }
@@ -401,7 +402,7 @@ void TestDialog::confirmScoring()
             if (m_rowOfBox[box] == 0)
                 continue;
             showNoResultLabel(box);
-            m_t[box]->setText(QStringLiteral("*.*"));
+            fillBox(box, QStringLiteral("*.*"));
         }
         refreshAverage();
     }
@@ -418,7 +419,7 @@ void TestDialog::setAllToZero()
     for (int box = 0; box < studentBoxCount; ++box) {
         if (m_rowOfBox[box] == 0)
             continue;
-        m_t[box]->setText(QStringLiteral("00,0"));
+        fillBox(box, QStringLiteral("00,0"));
         showPointsLabel(box);
     }
     refreshAverage();
@@ -460,6 +461,8 @@ bool TestDialog::eventFilter(QObject *watched, QEvent *event)
         case QEvent::KeyPress:
             return boxKey(box, static_cast<QKeyEvent *>(event));
         case QEvent::FocusIn:
+            if (m_loading)
+                break;
             if (m_current >= 0 && m_current != box)
                 leaveBox(m_current);
             if (m_current != box)
@@ -467,7 +470,7 @@ bool TestDialog::eventFilter(QObject *watched, QEvent *event)
             break;
         case QEvent::FocusOut: {
             const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-            if (m_current == box && reason != Qt::ActiveWindowFocusReason
+            if (!m_loading && m_current == box && reason != Qt::ActiveWindowFocusReason
                 && reason != Qt::PopupFocusReason)
                 leaveBox(box);
             break;
@@ -482,11 +485,18 @@ bool TestDialog::eventFilter(QObject *watched, QEvent *event)
 
 bool TestDialog::boxKey(int box, QKeyEvent *key)
 {
-    if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))
-        return false;
+    const bool pasting = isPasteKey(key);
+    // Shortcuts have reached their buttons before this; any other key with Alt, Ctrl or Meta
+    // types nothing.
+    if (m_loading || m_rowOfBox[box] == 0 || (!pasting && isModifiedKey(key)))
+        return true;
     if (m_current != box) {
         commitEntry();
         enterBox(box);
+    }
+    if (pasting) {
+        paste(box);
+        return true;
     }
     switch (key->key()) {
     case Qt::Key_Down:
@@ -503,13 +513,14 @@ bool TestDialog::boxKey(int box, QKeyEvent *key)
         return true;
     case Qt::Key_Delete:
         if (!isPointsTest())
-            return false;
+            return true;
         m_points = PointsEntry{};
         m_t[box]->clear();
         colourBox(box);
         return true;
     case Qt::Key_Backspace:
-        return isPointsTest() ? typePointsKey(box, backspaceKey) : typeGradeKey(box, backspaceKey);
+        typeKey(box, backspaceKey);
+        return true;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
     case Qt::Key_Return:
@@ -522,7 +533,29 @@ bool TestDialog::boxKey(int box, QKeyEvent *key)
     const QString typed = key->text();
     if (typed.isEmpty() || !typed.front().isPrint())
         return false;
-    return isPointsTest() ? typePointsKey(box, typed.front()) : typeGradeKey(box, typed.front());
+    typeKey(box, typed.front());
+    return true;
+}
+
+// One key by the rules of the test's scoring; true when the input went on to the next student.
+bool TestDialog::typeKey(int box, QChar key)
+{
+    return isPointsTest() ? typePointsKey(box, key) : typeGradeKey(box, key);
+}
+
+// A paste types the clipboard's characters into the box by the same rules, until the input goes
+// on to the next student; a paste with nothing to type is refused with a beep.
+void TestDialog::paste(int box)
+{
+    const QString keys = pastedKeys();
+    if (keys.isEmpty()) {
+        m_state.prompter.beep();
+        return;
+    }
+    for (QChar typed : keys) {
+        if (typed.isPrint() && typeKey(box, typed))
+            break;
+    }
 }
 
 bool TestDialog::typeGradeKey(int box, QChar key)
@@ -533,7 +566,7 @@ bool TestDialog::typeGradeKey(int box, QChar key)
         m_state.prompter.beep();
     if (result.goOn)
         goOn();
-    return true;
+    return result.goOn;
 }
 
 bool TestDialog::typePointsKey(int box, QChar key)
@@ -547,7 +580,7 @@ bool TestDialog::typePointsKey(int box, QChar key)
         m_state.prompter.beep();
     if (result.goOn)
         goOn();
-    return true;
+    return result.goOn;
 }
 
 void TestDialog::enterBox(int box)
@@ -565,23 +598,39 @@ void TestDialog::leaveBox(int box)
     // A pending "+" or "-" belongs to the box it was typed in and ends with it.
     m_points = PointsEntry{};
     colourBox(box);
-    const int row = m_rowOfBox[box];
-    if (m_finished || row == 0)
+    if (m_finished || m_loading)
         return;
-    GradeCell &cell = m_state.gradeList.cell(row, m_group, m_test);
+    storeBox(box);
+    refreshAverage();
+}
+
+void TestDialog::fillBox(int box, const QString &text)
+{
+    m_t[box]->setText(text);
+    m_sources[box] = BoxSource{m_rowOfBox[box], m_group, m_test, text};
+}
+
+// The typed text of a box goes into the cell of its own student in this test, and nowhere else;
+// nothing is stored when the text was not typed over.
+void TestDialog::storeBox(int box)
+{
+    const BoxSource &source = m_sources[box];
+    const QString text = m_t[box]->text();
+    if (!source.isCell(m_rowOfBox[box], m_group, m_test) || text == source.shown)
+        return;
+    GradeCell &cell = m_state.gradeList.cell(source.row, source.group, source.test);
     if (isPointsTest()) {
-        cell.value = pointsFromText(m_t[box]->text());
-        m_t[box]->setText(pointsText(cell.value));
+        cell.value = pointsFromText(text);
+        fillBox(box, pointsText(cell.value));
         if (cell.value < 0)
             showNoResultLabel(box);
         else
             showPointsLabel(box);
     } else {
-        const GradeEntry entry = typedGradeToValue(m_t[box]->text());
+        const GradeEntry entry = typedGradeToValue(text);
         cell.value = entry.value;
-        m_t[box]->setText(entry.text);
+        fillBox(box, entry.text);
     }
-    refreshAverage();
 }
 
 void TestDialog::commitEntry()
@@ -689,7 +738,7 @@ bool TestDialog::markDrag(int box, QEvent *event)
     const GradeEntry entry =
         markTextToGrade(QString::fromUtf8(drop->mimeData()->data(markMimeType())));
     m_state.gradeList.cell(m_rowOfBox[box], m_group, m_test).value = entry.value;
-    m_t[box]->setText(entry.text);
+    fillBox(box, entry.text);
     focusBox(box);
     refreshAverage();
     m_state.gradesChanged = true;

@@ -55,11 +55,15 @@ private:
     void confirmScoring();
     void setAllToZero();
 
+    void fillBox(int box, const QString &text);
     bool boxKey(int box, QKeyEvent *key);
+    bool typeKey(int box, QChar key);
     bool typeGradeKey(int box, QChar key);
     bool typePointsKey(int box, QChar key);
+    void paste(int box);
     void enterBox(int box);
     void leaveBox(int box);
+    void storeBox(int box);
     void focusBox(int box);
     void goOn();
     void moveStudents(int steps);
@@ -80,6 +84,7 @@ private:
     int m_group;
     int m_test;
     BoxMap m_rowOfBox{};
+    std::array<BoxSource, studentBoxCount> m_sources = {}; // the cell each box was filled from
     int m_current = -1;           // the box that has the focus, -1 when none
     PointsEntry m_points;         // the entry of the current points box, with a pending change
     bool m_loading = false;

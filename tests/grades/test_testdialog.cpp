@@ -1,4 +1,8 @@
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -7,8 +11,10 @@
 
 #include "gradefixture.h"
 #include "grades/testdialog.h"
+#include "grades/gradetext.h"
 #include "modal.h"
 #include "platform/numbers.h"
+#include "testfiles.h"
 
 namespace {
 
@@ -60,6 +66,62 @@ void dropMark(QWidget *target, const QString &mark)
 QColor background(QWidget *widget)
 {
     return widget->palette().color(QPalette::Base);
+}
+
+// Thirteen students, seven girls (boxes 0..6) and six boys (boxes 21..26), with test 1 "KA 1"
+// of the given scoring and test 2 "KA 2" in grades, every result given; the file written.
+void buildThirteen(GradeFixture &f, const QString &scoring)
+{
+    const bool points = scoring != QLatin1String("0");
+    QList<int> first;
+    QList<int> second;
+    for (int s = 1; s <= 13; ++s) {
+        first << (points ? 10 * s + 5 : 100 + 25 * (s % 21));
+        second << 600 - 25 * s;
+    }
+    f.addTest(1, QStringLiteral("KA 1"), scoring, first);
+    f.addTest(1, QStringLiteral("KA 2"), QStringLiteral("0"), second);
+    f.write();
+    f.state.currentGroup = 1;
+    f.state.currentTest = 1;
+}
+
+int boxOfStudent(int student)
+{
+    return student <= 7 ? student - 1 : 21 + student - 8;
+}
+
+QByteArray fileOf(const GradeFixture &f)
+{
+    return TestFiles::readBytes(f.state.programFolder + f.state.gradeListFile);
+}
+
+// The file as saving test 1 writes it when the given results were typed into the list as it is
+// stored now.
+QByteArray expectedFile(GradeFixture &f, const QList<std::pair<int, qint16>> &typed)
+{
+    ScriptedPrompter quiet;
+    WorkingState expect(quiet);
+    expect.programFolder = f.state.programFolder + QStringLiteral("expected/");
+    QDir().mkpath(expect.programFolder);
+    QFile::copy(f.state.programFolder + f.state.gradeListFile, expect.programFolder + f.state.gradeListFile);
+    expect.settings = f.state.settings;
+    expect.roster = f.state.roster;
+    expect.gradeListFile = f.state.gradeListFile;
+    if (!loadGradeList(expect))
+        return {};
+    for (const auto &[student, value] : typed)
+        expect.gradeList.cell(student, 1, 1).value = value;
+    computeTestAverage(expect.gradeList, expect.roster.count, 1, 1);
+    computeAllStudentAverages(expect);
+    if (!saveGradeList(expect))
+        return {};
+    return TestFiles::readBytes(expect.programFolder + expect.gradeListFile);
+}
+
+void setClipboard(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
 }
 
 } // namespace
@@ -217,6 +279,147 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
         QCOMPARE(f.state.roster.currentStudent, to);
         QCOMPARE(QApplication::focusWidget(), box(&dialog, to <= 4 ? to - 1 : 21 + to - 5));
+    }
+
+    // A box stores into its own student's cell only, whatever key moves on while it is edited.
+    void movingWhileEditingWritesIntoAnotherStudent_data()
+    {
+        QTest::addColumn<QString>("scoring");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("to");
+        const QList<std::pair<const char *, QString>> scorings = {
+            {"grades", QStringLiteral("0")}, {"points", QStringLiteral(" 2x 20")}, {"errors", QStringLiteral("-1x 12")}};
+        const QList<std::tuple<const char *, int, int, int>> moves = {
+            {"down", int(Qt::Key_Down), 1, 2},       {"down from the last", int(Qt::Key_Down), 13, 1},
+            {"up", int(Qt::Key_Up), 7, 6},           {"up from the first", int(Qt::Key_Up), 1, 13},
+            {"page down", int(Qt::Key_PageDown), 1, 9}, {"page down beyond", int(Qt::Key_PageDown), 7, 1},
+            {"page up", int(Qt::Key_PageUp), 13, 5}, {"page up before", int(Qt::Key_PageUp), 1, 13}};
+        for (const auto &[scoringName, scoring] : scorings) {
+            for (const auto &[moveName, key, from, to] : moves) {
+                const QString digit = QStringLiteral("3");
+                QTest::addRow("%s, %s", scoringName, moveName) << scoring << from << key << digit << to;
+                QTest::addRow("%s, %s, nothing typed", scoringName, moveName) << scoring << from << key << QString() << to;
+            }
+        }
+        QTest::newRow("points, a change waits for its digit") << QStringLiteral(" 1x 30") << 4 << int(Qt::Key_PageDown) << QStringLiteral("+") << 12;
+        QTest::newRow("points, two digits") << QStringLiteral(" 1x 30") << 8 << int(Qt::Key_PageUp) << QStringLiteral("12") << 13;
+        QTest::newRow("grades, comma waits") << QStringLiteral("0") << 10 << int(Qt::Key_Up) << QStringLiteral("2,") << 9;
+    }
+    void movingWhileEditingWritesIntoAnotherStudent()
+    {
+        QFETCH(QString, scoring);
+        QFETCH(int, from);
+        QFETCH(int, key);
+        QFETCH(QString, typed);
+        QFETCH(int, to);
+        GradeFixture f(7, 6);
+        buildThirteen(f, scoring);
+        TestDialog dialog(f.state, false);
+        showActive(&dialog);
+        const bool points = scoring != QLatin1String("0");
+        typeInto(&dialog, boxOfStudent(from), typed);
+        QCOMPARE(QApplication::focusWidget(), box(&dialog, boxOfStudent(from)));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCOMPARE(f.state.roster.currentStudent, to);
+        QCOMPARE(QApplication::focusWidget(), box(&dialog, boxOfStudent(to)));
+        // The student reached is typed into next, and the test saved by its shortcut.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_4);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+        QTRY_VERIFY(dialog.isHidden());
+
+        QList<std::pair<int, qint16>> changes;
+        if (typed == QLatin1String("+")) {
+            // nothing stored: the change ended with its box
+        } else if (!typed.isEmpty()) {
+            changes.append({from, points ? pointsFromText(typed) : typedGradeToValue(typed).value});
+        }
+        changes.append({to, qint16(points ? 40 : 400)});
+        const QByteArray expected = expectedFile(f, changes);
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(fileOf(f), expected);
+    }
+
+    // Keys with Alt or Ctrl went to the line edit, which typed or pasted their text past the
+    // entry rules; leaving the box then stored 0 points or errors for "no result".
+    void keysBypassingTheEntryRules_data()
+    {
+        QTest::addColumn<QString>("scoring");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<qint16>("stored");
+        QTest::addColumn<int>("beeps");
+        const QList<std::pair<const char *, QString>> scorings = {
+            {"grades", QStringLiteral("0")}, {"points", QStringLiteral(" 1x 30")}, {"errors", QStringLiteral("-2x 20")}};
+        for (const auto &[name, scoring] : scorings) {
+            const bool points = scoring != QLatin1String("0");
+            QTest::addRow("%s, Alt+Q", name) << scoring << QString() << int(Qt::Key_Q) << int(Qt::AltModifier) << qint16(-1) << 0;
+            QTest::addRow("%s, Alt+5", name) << scoring << QString() << int(Qt::Key_5) << int(Qt::AltModifier) << qint16(-1) << 0;
+            QTest::addRow("%s, Ctrl+Z", name) << scoring << QString() << int(Qt::Key_Z) << int(Qt::ControlModifier) << qint16(-1) << 0;
+            QTest::addRow("%s, Ctrl+V 12,5", name) << scoring << QStringLiteral("12,5") << int(Qt::Key_V) << int(Qt::ControlModifier)
+                                                   << qint16(points ? 125 : 120) << 0;
+            QTest::addRow("%s, Ctrl+V abc", name) << scoring << QStringLiteral("abc") << int(Qt::Key_V) << int(Qt::ControlModifier)
+                                                  << qint16(-1) << (points ? 0 : 3);
+            QTest::addRow("%s, Ctrl+V line break", name) << scoring << QStringLiteral("\r\n7") << int(Qt::Key_V)
+                                                         << int(Qt::ControlModifier) << qint16(-1) << 1;
+            QTest::addRow("%s, Ctrl+V X", name) << scoring << QStringLiteral("x") << int(Qt::Key_V) << int(Qt::ControlModifier)
+                                                << qint16(-2) << 0;
+        }
+    }
+    void keysBypassingTheEntryRules()
+    {
+        QFETCH(QString, scoring);
+        QFETCH(QString, clipboard);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(qint16, stored);
+        QFETCH(int, beeps);
+        GradeFixture f;
+        f.addTest(1, QStringLiteral("KA"), scoring, {-1, 100, 150});
+        f.write();
+        f.state.currentGroup = 1;
+        f.state.currentTest = 1;
+        setClipboard(clipboard);
+        TestDialog dialog(f.state, false);
+        showActive(&dialog);
+        typeInto(&dialog, 0, QString());
+        QTest::keyClick(box(&dialog, 0), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(f.prompter.beeps, beeps);
+        QVERIFY(dialog.isVisible());
+        if (stored == -1)
+            QCOMPARE(box(&dialog, 0)->text(), QStringLiteral("*.*"));
+        if (QApplication::focusWidget() == box(&dialog, 0))
+            QTest::keyClick(box(&dialog, 0), Qt::Key_Down);
+        QCOMPARE(f.value(1, 1, 1), stored);
+        QCOMPARE(f.value(2, 1, 1), qint16(100));
+        QVERIFY(f.prompter.shown.isEmpty());
+    }
+
+    void contextMenuAndTextDropChangeNoBox()
+    {
+        GradeFixture f;
+        f.addTest(1, QStringLiteral("KA"), QStringLiteral(" 1x 30"), {50});
+        f.write();
+        f.state.currentGroup = 1;
+        f.state.currentTest = 1;
+        TestDialog dialog(f.state, false);
+        showActive(&dialog);
+        typeInto(&dialog, 0, QStringLiteral("7"));
+        QLineEdit *first = box(&dialog, 0);
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, first->rect().center(), first->mapToGlobal(first->rect().center()));
+        QApplication::sendEvent(first, &menu);
+        QVERIFY(!QApplication::activePopupWidget());
+        QVERIFY(first->isReadOnly()); // nothing of the line edit's own editing reaches the text
+        QMimeData text;
+        text.setText(QStringLiteral("1"));
+        QDragEnterEvent enter(first->rect().center(), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(first, &enter);
+        QVERIFY(!enter.isAccepted());
+        QCOMPARE(first->text(), QStringLiteral("7"));
+        QTest::keyClick(first, Qt::Key_Down);
+        QCOMPARE(f.value(1, 1, 1), qint16(70));
     }
 
     void markDroppedOnStudent()

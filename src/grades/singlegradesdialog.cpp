@@ -252,6 +252,7 @@ void SingleGradesDialog::showGroupAverage(int group)
 
 void SingleGradesDialog::refreshAverages()
 {
+    const bool loading = m_loading;
     m_loading = true;
     GradeList &list = m_state.gradeList;
     const int s = row();
@@ -272,7 +273,7 @@ void SingleGradesDialog::refreshAverages()
         for (int g = 1; g <= list.groupCount && g <= 3; ++g)
             showGroupAverage(g);
     }
-    m_loading = false;
+    m_loading = loading;
 }
 
 // ---- typing ---------------------------------------------------------------------------------
@@ -400,18 +401,22 @@ bool SingleGradesDialog::typeKey(int group, int box, QChar typed)
 }
 
 // A paste types the clipboard's characters into the box by the same rules, until the input goes
-// on to another box; a paste with nothing to type is refused with a beep.
+// on to another box; a paste with nothing to type, or with characters left over then, beeps.
 void SingleGradesDialog::paste(int group, int box)
 {
-    const QString keys = pastedKeys();
-    if (keys.isEmpty()) {
-        m_state.prompter.beep();
+    if (locked(group, box)) {
+        refuseLocked();
         return;
     }
-    for (QChar typed : keys) {
+    const QString keys = pastedKeys();
+    qsizetype next = 0;
+    while (next < keys.size()) {
+        const QChar typed = keys.at(next++);
         if (typed.isPrint() && typeKey(group, box, typed))
             break;
     }
+    if (keys.trimmed().isEmpty() || !keys.mid(next).trimmed().isEmpty())
+        m_state.prompter.beep();
 }
 
 void SingleGradesDialog::refuseLocked()

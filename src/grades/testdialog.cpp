@@ -544,18 +544,18 @@ bool TestDialog::typeKey(int box, QChar key)
 }
 
 // A paste types the clipboard's characters into the box by the same rules, until the input goes
-// on to the next student; a paste with nothing to type is refused with a beep.
+// on to the next student; a paste with nothing to type, or with characters left over then, beeps.
 void TestDialog::paste(int box)
 {
     const QString keys = pastedKeys();
-    if (keys.isEmpty()) {
-        m_state.prompter.beep();
-        return;
-    }
-    for (QChar typed : keys) {
+    qsizetype next = 0;
+    while (next < keys.size()) {
+        const QChar typed = keys.at(next++);
         if (typed.isPrint() && typeKey(box, typed))
             break;
     }
+    if (keys.trimmed().isEmpty() || !keys.mid(next).trimmed().isEmpty())
+        m_state.prompter.beep();
 }
 
 bool TestDialog::typeGradeKey(int box, QChar key)

@@ -551,7 +551,9 @@ private slots:
         QTest::newRow("Alt+D, a disabled button") << QString() << int(Qt::Key_D) << int(Qt::AltModifier) << qint16(-1) << 0;
         QTest::newRow("Ctrl+A") << QString() << int(Qt::Key_A) << int(Qt::ControlModifier) << qint16(-1) << 0;
         QTest::newRow("Ctrl+Z") << QString() << int(Qt::Key_Z) << int(Qt::ControlModifier) << qint16(-1) << 0;
-        QTest::newRow("Ctrl+V 12,5") << QStringLiteral("12,5") << int(Qt::Key_V) << int(Qt::ControlModifier) << qint16(120) << 0;
+        // The rules go on after "1" "2"; the rest of the paste is dropped with a beep.
+        QTest::newRow("Ctrl+V 12,5") << QStringLiteral("12,5") << int(Qt::Key_V) << int(Qt::ControlModifier) << qint16(120) << 1;
+        QTest::newRow("Ctrl+V 1,5 and a line") << QStringLiteral(" 1,5\r\n4") << int(Qt::Key_V) << int(Qt::ControlModifier) << qint16(150) << 1; // the blank beeps
         QTest::newRow("Ctrl+V 3") << QStringLiteral("3") << int(Qt::Key_V) << int(Qt::ControlModifier) << qint16(300) << 0;
         QTest::newRow("Ctrl+V abc") << QStringLiteral("abc") << int(Qt::Key_V) << int(Qt::ControlModifier) << qint16(-1) << 3;
         QTest::newRow("Ctrl+V line break") << QStringLiteral("\n5") << int(Qt::Key_V) << int(Qt::ControlModifier) << qint16(-1) << 1;
@@ -581,6 +583,24 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         QCOMPARE(f.value(2, 2, 2), stored);
         QCOMPARE(f.value(2, 2, 1), qint16(200));
+    }
+
+    void pasteIntoLockedCellRefused()
+    {
+        GradeFixture f;
+        buildThreeGroups(f);
+        f.state.roster.currentStudent = 1;
+        setClipboard(QStringLiteral("35"));
+        SingleGradesDialog dialog(f.state);
+        showActive(&dialog);
+        typeInto(&dialog, 1, 3, QString()); // the points test
+        const QString shown = box(&dialog, 1, 3)->text();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f.prompter.beeps, 1);
+        QVERIFY(control(&dialog, QStringLiteral("fehlt"))->isVisible());
+        QCOMPARE(box(&dialog, 1, 3)->text(), shown);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(f.value(1, 1, 4), qint16(225));
     }
 
     void contextMenuPasteUndoAndDropChangeNoBox()

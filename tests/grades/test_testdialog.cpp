@@ -359,7 +359,7 @@ private slots:
             QTest::addRow("%s, Alt+5", name) << scoring << QString() << int(Qt::Key_5) << int(Qt::AltModifier) << qint16(-1) << 0;
             QTest::addRow("%s, Ctrl+Z", name) << scoring << QString() << int(Qt::Key_Z) << int(Qt::ControlModifier) << qint16(-1) << 0;
             QTest::addRow("%s, Ctrl+V 12,5", name) << scoring << QStringLiteral("12,5") << int(Qt::Key_V) << int(Qt::ControlModifier)
-                                                   << qint16(points ? 125 : 120) << 0;
+                                                   << qint16(points ? 125 : 120) << (points ? 0 : 1);
             QTest::addRow("%s, Ctrl+V abc", name) << scoring << QStringLiteral("abc") << int(Qt::Key_V) << int(Qt::ControlModifier)
                                                   << qint16(-1) << (points ? 0 : 3);
             QTest::addRow("%s, Ctrl+V line break", name) << scoring << QStringLiteral("\r\n7") << int(Qt::Key_V)

@@ -11,7 +11,10 @@ int runAverages(const QStringList &arguments);
 // check FOLDER: one line per problem found in the class files and grade lists of the school
 // year; exit 1 when there is any.
 int runCheck(const QStringList &arguments);
-// print FOLDER FILE LIST OUT.pdf: the print-out LIST (spread, averages, overall-landscape,
-// overall-portrait, short-landscape, short-portrait, summary) of the grade list FILE as one PDF
-// file, every confirmation answered with OK.
+// print FOLDER FILE LIST OUT.pdf [WHICH]: the print-out LIST as one PDF file, every
+// confirmation answered with OK. Of the grade list FILE: spread, averages, overall-landscape,
+// overall-portrait, short-landscape, short-portrait, summary; student-grades (WHICH the roster
+// position); test-sheets and labels (WHICH "G.T" for every student with a result, "G.T:R,R"
+// for the students marked). Of the class file FILE (7b07.quk): student-data, class-grid,
+// name-list (laid out by FOLDER/var.quc).
 int runPrint(const QStringList &arguments);

@@ -13,14 +13,15 @@ struct Subcommand
     const char *name;
     const char *arguments; // as the usage text shows them
     int argumentCount;
+    int optionalArguments; // how many may follow the required ones
     int (*run)(const QStringList &arguments);
 };
 
 // A further subcommand is one line here and its run function in a file of its own.
 constexpr Subcommand kSubcommands[] = {
-    {"averages", "FOLDER FILE", 2, runAverages},
-    {"check", "FOLDER", 1, runCheck},
-    {"print", "FOLDER FILE LIST OUT.pdf", 4, runPrint},
+    {"averages", "FOLDER FILE", 2, 0, runAverages},
+    {"check", "FOLDER", 1, 0, runCheck},
+    {"print", "FOLDER FILE LIST OUT.pdf [WHICH]", 4, 1, runPrint},
 };
 
 int usage()
@@ -53,7 +54,8 @@ int main(int argc, char *argv[])
     const QString name = arguments.takeFirst();
     for (const Subcommand &command : kSubcommands) {
         if (name == QLatin1String(command.name)) {
-            if (arguments.size() != command.argumentCount)
+            if (arguments.size() < command.argumentCount
+                || arguments.size() > command.argumentCount + command.optionalArguments)
                 return usage();
             return command.run(arguments);
         }

@@ -59,6 +59,34 @@ void PrintDevice::note(const QString &)
 {
 }
 
+void PrintDevice::runBegins(const QString &)
+{
+}
+
+void PrintDevice::runEnds()
+{
+}
+
+void PrintDevice::beginRun(const QString &name)
+{
+    if (m_runDepth++ == 0) {
+        note(QStringLiteral("run ") + name);
+        runBegins(name);
+    }
+}
+
+void PrintDevice::endRun()
+{
+    if (m_runDepth == 0)
+        return;
+    if (--m_runDepth == 0) {
+        if (m_state != DocumentState::Idle)
+            endDocument();
+        note(QStringLiteral("run end"));
+        runEnds();
+    }
+}
+
 double PrintDevice::unitMm() const
 {
     return m_unit == Unit::Millimetres ? 1.0 : kMmPerPoint;

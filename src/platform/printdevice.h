@@ -91,6 +91,13 @@ public:
     void discardDocument();
 
     bool documentOpen() const { return m_state != DocumentState::Idle; }
+
+    // Brackets a run of several documents of one print-out (a sheet per student, a document per
+    // label sheet) named `name`: a printer that writes files makes one file of the whole run,
+    // opened once, instead of one per document. Runs may nest; only the outermost counts.
+    void beginRun(const QString &name);
+    void endRun();
+    bool inRun() const { return m_runDepth > 0; }
     // Page of the open document, 1 for the first.
     int pageNumber() const { return m_page; }
 
@@ -119,6 +126,9 @@ protected:
     virtual void drawRectangle(QRectF rectangle) = 0;
     virtual void drawPicture(const QImage &image, QRectF target) = 0;
     virtual bool acceptsUnit(Unit unit) const;
+    // The outermost run bracket begins and ends; nothing happens by default.
+    virtual void runBegins(const QString &name);
+    virtual void runEnds();
     // Where x = 0 lies, in millimetres from the printable area's left edge.
     double originMm() const { return m_originMm; }
     // Every operation of the page state, in words with millimetres, for a device that logs.
@@ -145,4 +155,5 @@ private:
     double m_xMm = 0; // from the printable area's left edge
     double m_yMm = 0;
     int m_page = 0;
+    int m_runDepth = 0;
 };

@@ -146,6 +146,35 @@ bool QtPrintDevice::finishCollection()
     return written;
 }
 
+void QtPrintDevice::runBegins(const QString &name)
+{
+    // A run on a real printer stays a series of print jobs; a collection already set up (by the
+    // companion tool) takes the run as it is.
+    m_runCollects = false;
+    if (!m_collectPath.isEmpty() || m_current < m_installed.size())
+        return;
+    const QString saved = documentName();
+    setDocumentName(name);
+    QString failure;
+    const QString path = nextPdfPath(failure);
+    setDocumentName(saved);
+    if (path.isEmpty())
+        return; // every document then reports the failure itself
+    collectInto(path);
+    m_runCollects = true;
+}
+
+void QtPrintDevice::runEnds()
+{
+    if (!m_runCollects)
+        return;
+    m_runCollects = false;
+    // A document that could not be begun has been reported already; a discarded one was the
+    // user's wish. Either way no file is left.
+    if (finishCollection() && m_openViewer)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(m_lastPdf));
+}
+
 QString QtPrintDevice::nextPdfPath(QString &failure) const
 {
     const QString folder = Paths::join(m_programFolder, kPdfFolder);

@@ -53,6 +53,8 @@ protected:
     void drawLine(QPointF from, QPointF to) override;
     void drawRectangle(QRectF rectangle) override;
     void drawPicture(const QImage &image, QRectF target) override;
+    void runBegins(const QString &name) override;
+    void runEnds() override;
 
 private:
     bool pdfSelected() const;
@@ -77,5 +79,6 @@ private:
     bool m_openViewer = false;
     QString m_collectPath;  // one file for every document, while set
     bool m_collectFailed = false;
+    bool m_runCollects = false; // the collection belongs to a run bracket
     mutable QHash<QString, QString> m_families;
 };

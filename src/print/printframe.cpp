@@ -65,12 +65,12 @@ bool gradeListReadyForPrint(WorkingState &state)
     return false;
 }
 
-bool classReadyForPrint(WorkingState &state)
+bool classReadyForPrint(WorkingState &state, Prompter::Icon icon)
 {
     if (!state.activeClass.isEmpty())
         return true;
     state.prompter.beep();
-    state.prompter.message(QStringLiteral("Keine Klasse aktiv!"), Prompter::Icon::Warning);
+    state.prompter.message(QStringLiteral("Keine Klasse aktiv!"), icon);
     return false;
 }
 

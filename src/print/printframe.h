@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "platform/prompter.h"
+
 class PrintDevice;
 struct StudentRecord;
 struct WorkingState;
@@ -32,8 +34,9 @@ QString gradeListClass(const WorkingState &state);
 // True when the open grade list has a subject and a class; otherwise beeps, says
 // "Es ist keine Notenliste aktiv!" and returns false.
 bool gradeListReadyForPrint(WorkingState &state);
-// True when a class is active; otherwise beeps, says "Keine Klasse aktiv!" and returns false.
-bool classReadyForPrint(WorkingState &state);
+// True when a class is active; otherwise beeps, says "Keine Klasse aktiv!" with `icon` and
+// returns false.
+bool classReadyForPrint(WorkingState &state, Prompter::Icon icon = Prompter::Icon::Warning);
 
 // A student's whole name as lists print it: the name field without the sex letter.
 QString printedName(const StudentRecord &record);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/guards.h"
+#include "app/views.h"
 #include "app/workingstate.h"
 #include "classes/classfile.h"
 #include "grades/arithmetic.h"
@@ -47,15 +48,20 @@ void gridRule(PrintDevice &printer)
     printer.setCurrentX(0);
 }
 
-// Whether student k is the first of the second sex under the roster's sort order.
-bool beginsSecondSex(const WorkingState &state, int k)
+// The student before whom the girls and boys of a roster sorted by sex are parted: the first
+// boy (girls first) or the first girl (boys first), unless that student leads the roster; 0 for
+// none.
+int secondSexStart(const WorkingState &state)
 {
-    const QString sex = state.roster.students[k].nameField.left(1);
-    if (state.settings.studentSortOrder == 1)
-        return sex == QLatin1String("m");
-    if (state.settings.studentSortOrder == 2)
-        return sex == QLatin1String("w");
-    return false;
+    const qint16 order = state.settings.studentSortOrder;
+    if (order != 1 && order != 2)
+        return 0;
+    const QLatin1String second = order == 1 ? QLatin1String("m") : QLatin1String("w");
+    for (int k = 1; k <= studentCount(state); ++k) {
+        if (state.roster.students[k].nameField.left(1) == second)
+            return k > 1 ? k : 0;
+    }
+    return 0;
 }
 
 // A single result of the student's grades: the grade of the cell, "*.*" for no result and "X"
@@ -96,6 +102,7 @@ bool reloadClassForPrint(WorkingState &state)
         state.roster = kept;
         state.activeClass = keptClass;
         state.dialogResult = 0;
+        state.views->selectActiveClass();
         return false;
     }
     if (kept.currentStudent >= 1 && kept.currentStudent <= state.roster.count)
@@ -143,12 +150,10 @@ void printClassGradeGrid(WorkingState &state)
     gridRow(printer, blankRow);
     gridRow(printer, blankRow);
     gridRule(printer);
-    bool separated = false;
+    const int parted = secondSexStart(state);
     for (int k = 1; k <= studentCount(state); ++k) {
-        if (!separated && k > 1 && beginsSecondSex(state, k)) {
+        if (k == parted)
             gridRule(printer);
-            separated = true;
-        }
         const QString name = printedName(state.roster.students[k]).leftJustified(21, QLatin1Char(' '), true);
         gridRow(printer, QStringLiteral("%1 ").arg(k, 2) + name + kGrid);
         gridRule(printer);

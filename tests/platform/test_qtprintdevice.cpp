@@ -136,6 +136,43 @@ private slots:
         QVERIFY(findWord(words, QStringLiteral("Zwei"), 2));
         QVERIFY(!QDir(dir.filePath(QStringLiteral("Ausdrucke"))).exists());
     }
+
+    void runOfDocumentsBecomesOneFile()
+    {
+        QTemporaryDir dir;
+        ScriptedPrompter prompter;
+        QtPrintDevice device(prompter, dir.path() + QLatin1Char('/'));
+        choosePdf(device);
+        device.beginRun(QStringLiteral("Arbeit 7b Mathematik SA 1"));
+        device.beginRun(QStringLiteral("innen"));
+        for (const char *word : {"Anna", "Ben", "Clara"}) {
+            device.setDocumentName(QStringLiteral("Arbeit 7b Mathematik SA 1"));
+            device.print(QString::fromLatin1(word));
+            QVERIFY(device.endDocument());
+        }
+        device.endRun();
+        const QDir folder(dir.filePath(QStringLiteral("Ausdrucke")));
+        QVERIFY(device.lastPdfFile().isEmpty()); // the inner bracket ends nothing
+        device.endRun();
+        const QStringList files = folder.entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QVERIFY(files[0].startsWith(QStringLiteral("Arbeit_7b_Mathematik_SA_1_")));
+        QList<PdfPage> pages;
+        const QList<PdfWord> words = readPdfWords(folder.filePath(files[0]), &pages);
+        QCOMPARE(pages.size(), 3);
+        QVERIFY(findWord(words, QStringLiteral("Clara"), 3));
+        QCOMPARE(device.lastPdfFile(), folder.filePath(files[0]));
+
+        // A run without output leaves no file; the next document is a file of its own again.
+        device.beginRun(QStringLiteral("Leer"));
+        device.endRun();
+        QCOMPARE(folder.entryList(QDir::Files).size(), 1);
+        device.setDocumentName(QStringLiteral("Einzeln"));
+        device.print(QStringLiteral("Text"));
+        QVERIFY(device.endDocument());
+        QCOMPARE(folder.entryList(QDir::Files).size(), 2);
+        QVERIFY(prompter.shown.isEmpty());
+    }
 };
 
 QTEST_MAIN(TestQtPrintDevice)

@@ -129,6 +129,105 @@ private slots:
         QVERIFY(!errors.isEmpty());
         QCOMPARE(TestFiles::readBytes(out), QByteArray("old"));
     }
+
+    void studentListsAndSheets_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // FILE LIST [WHICH] without OUT
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<QStringList>("words");
+        QTest::newRow("student-data") << QStringList{"7b07.quk", "student-data"} << 1
+                                      << QStringList{"Realschule", "07/08", "Bauer,", "Wagner,"};
+        QTest::newRow("class-grid") << QStringList{"7b07.quk", "class-grid"} << 1
+                                    << QStringList{"Herr", "Schmitt", "Zimmermann,"};
+        QTest::newRow("name-list") << QStringList{"7b07.quk", "name-list"} << 1 << QStringList{"Bauer,", "Wagner,"};
+        QTest::newRow("student-grades") << QStringList{"m7b.n07", "student-grades", "2"} << 1
+                                        << QStringList{"Noten", "Elif", "Demir", "Durchschnitt"};
+        QTest::newRow("test-sheets: one page per student with a result")
+            << QStringList{"m7b.n07", "test-sheets", "1.1"} << 11 << QStringList{"Durchschnitt:", "Gesamtstand:"};
+        QTest::newRow("test-sheets of marked students") << QStringList{"m7b.n07", "test-sheets", "1.1:2,4"} << 2
+                                                         << QStringList{"Elif", "Sophie"};
+        QTest::newRow("labels: eight on the first sheet") << QStringList{"m7b.n07", "labels", "1.1"} << 2
+                                                          << QStringList{"Anna", "Tim"};
+    }
+
+    void studentListsAndSheets()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, pages);
+        QFETCH(QStringList, words);
+        const QString folder = fixture();
+        const auto before = snapshot(folder);
+        const QString out = m_dir.filePath(arguments[1] + QStringLiteral(".pdf"));
+        QFile::remove(out);
+        QStringList command = {QStringLiteral("print"), folder, arguments[0], arguments[1], out};
+        command += arguments.mid(2);
+        QString errors;
+        QCOMPARE(runTool(command, &errors), 0);
+        QVERIFY(snapshot(folder) == before);
+        QList<PdfPage> sizes;
+        const QList<PdfWord> pdf = readPdfWords(out, &sizes);
+        QCOMPARE(sizes.size(), pages);
+        for (const QString &word : words)
+            QVERIFY2(findWord(pdf, word), qPrintable(word));
+    }
+
+    void nameListPagesGoOnWithoutAProblem()
+    {
+        const QString folder = fixture();
+        // Five names per form, with running numbers.
+        TestFiles::writeBytes(QDir(folder).filePath(QStringLiteral("var.quc")), "15\r\n6,3\r\n5\r\n10\r\n80\r\n 1 \r\n");
+        const auto before = snapshot(folder);
+        const QString out = m_dir.filePath(QStringLiteral("namen.pdf"));
+        QString errors;
+        QCOMPARE(runTool({QStringLiteral("print"), folder, QStringLiteral("7b07.quk"), QStringLiteral("name-list"), out}, &errors), 0);
+        QCOMPARE(errors.count(QStringLiteral("Nächste Seite!")), 2);
+        QVERIFY(snapshot(folder) == before);
+        QList<PdfPage> sizes;
+        const QList<PdfWord> words = readPdfWords(out, &sizes);
+        QCOMPARE(sizes.size(), 3);
+        const PdfWord *sixth = findWord(words, QStringLiteral("6"), 2);
+        QVERIFY(sixth);
+        // 15 mm from the top less the printer's 9, 10 mm from the left less its 3 (as stored).
+        const PdfWord *first = findWord(words, QStringLiteral("1"), 1);
+        QVERIFY(first);
+        QVERIFY(qAbs(first->left - 7) < 0.6);
+        QVERIFY(qAbs(sixth->top - first->top) < 0.6);
+    }
+
+    void wrongArguments_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("class list of a grade list") << QStringList{"m7b.n07", "class-grid"} << 2;
+        QTest::newRow("sheets of a class file") << QStringList{"7b07.quk", "test-sheets", "1.1"} << 2;
+        QTest::newRow("missing WHICH") << QStringList{"m7b.n07", "labels"} << 2;
+        QTest::newRow("surplus WHICH") << QStringList{"7b07.quk", "student-data", "1"} << 2;
+        QTest::newRow("surplus WHICH of an old list") << QStringList{"m7b.n07", "spread", "1"} << 2;
+        QTest::newRow("malformed test") << QStringList{"m7b.n07", "labels", "1-1"} << 2;
+        QTest::newRow("no such test") << QStringList{"m7b.n07", "labels", "1.9"} << 2;
+        QTest::newRow("no such student") << QStringList{"m7b.n07", "student-grades", "13"} << 2;
+        QTest::newRow("marked student beyond the class") << QStringList{"m7b.n07", "test-sheets", "1.1:3,13"} << 2;
+        QTest::newRow("class of another year") << QStringList{"7b06.quk", "class-grid"} << 1;
+        QTest::newRow("unknown class") << QStringList{"7c07.quk", "class-grid"} << 1;
+        QTest::newRow("group beyond three") << QStringList{"m7b.n07", "labels", "4.1"} << 2;
+    }
+
+    void wrongArguments()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        const QString folder = fixture();
+        const auto before = snapshot(folder);
+        const QString out = m_dir.filePath(QStringLiteral("alt.pdf"));
+        TestFiles::writeBytes(out, "old");
+        QStringList command = {QStringLiteral("print"), folder, arguments[0], arguments[1], out};
+        command += arguments.mid(2);
+        QString errors;
+        QCOMPARE(runTool(command, &errors), exitCode);
+        QVERIFY(!errors.isEmpty());
+        QCOMPARE(TestFiles::readBytes(out), QByteArray("old"));
+        QVERIFY(snapshot(folder) == before);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPrintCommand)

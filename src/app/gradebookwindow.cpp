@@ -34,6 +34,7 @@
 #include "print/gradelistprints.h"
 #include "print/overalllist.h"
 #include "print/printerchoicedialog.h"
+#include "print/testsheetsdialog.h"
 #include "safety/backupdialog.h"
 
 namespace {
@@ -292,7 +293,8 @@ void GradeBookWindow::buildMenus()
                                QStringLiteral("endnote2"), QStringLiteral("yndrw"),
                                QStringLiteral("yspie"), QStringLiteral("ydschn"),
                                QStringLiteral("yglist"), QStringLiteral("ykglist"),
-                               QStringLiteral("ysich"), QStringLiteral("yruck")};
+                               QStringLiteral("ysich"), QStringLiteral("yruck"),
+                               QStringLiteral("yadat"), QStringLiteral("yeti")};
     for (QAction *action : findChildren<QAction *>()) {
         if (!action->isSeparator() && !action->menu() && !action->objectName().isEmpty()
             && !wired.contains(action->objectName()) && action->objectName() != QLatin1String("ydein"))
@@ -315,6 +317,21 @@ void GradeBookWindow::buildMenus()
         PrinterChoiceDialog dialog(*m_state.printer, this);
         dialog.exec();
     });
+    for (const auto &[name, mode] : {std::pair{"yadat", TestSheetsDialog::Mode::sheets},
+                                     std::pair{"yeti", TestSheetsDialog::Mode::labels}}) {
+        connect(entry(QString::fromLatin1(name)), &QAction::triggered, this, [this, mode] {
+            std::array<int, 3> rows = {-1, -1, -1};
+            for (int k = 0; k < 3; ++k) {
+                const QList<QListWidgetItem *> selected = m_lst3[k]->selectedItems();
+                if (!selected.isEmpty())
+                    rows[k] = m_lst3[k]->row(selected.first());
+            }
+            if (openTestSheets(m_state, mode, rows, this) == PrintTestChoice::several) {
+                for (QListWidget *list : m_lst3)
+                    list->clearSelection();
+            }
+        });
+    }
     connect(entry(QStringLiteral("yspie")), &QAction::triggered, this, [this] { printGradeSpreadList(m_state); });
     connect(entry(QStringLiteral("ydschn")), &QAction::triggered, this, [this] { printStudentAverages(m_state); });
     connect(entry(QStringLiteral("yglist")), &QAction::triggered, this, [this] { printOverallList(m_state, false); });

@@ -27,6 +27,8 @@
 #include "classes/studentchanges.h"
 #include "classes/studentpicture.h"
 #include "platform/prompter.h"
+#include "print/namelistdialog.h"
+#include "print/studentprints.h"
 
 namespace {
 
@@ -339,7 +341,7 @@ void StudentWindow::buildMenus()
     QAction *newYear = add(admin, "mnjahr", "&Neues Schuljahr");
 
     // Entries whose windows do not exist yet stay visible but disabled.
-    for (QAction *action : {import, dataList, nameList, gradeGrid, pictures, groups, newYear})
+    for (QAction *action : {import, pictures, groups, newYear})
         action->setEnabled(false);
 
     connect(close, &QAction::triggered, this, &QWidget::hide);
@@ -350,6 +352,26 @@ void StudentWindow::buildMenus()
     connect(changeClass, &QAction::triggered, this, &StudentWindow::changeClassData);
     connect(deleteClass, &QAction::triggered, this, &StudentWindow::deleteActiveClass);
     connect(basic, &QAction::triggered, this, &StudentWindow::showBasicSettings);
+    // The lists read the class file again; the window then shows what it holds.
+    auto afterReload = [this] {
+        if (m_busy)
+            return;
+        const int current = m_state.roster.currentStudent;
+        fillStudentList();
+        const QSignalBlocker blocker(m_lst2);
+        if (current >= 1 && current <= m_state.roster.count)
+            m_lst2->setCurrentRow(current - 1);
+        showStudent();
+    };
+    connect(dataList, &QAction::triggered, this, [this, afterReload] {
+        printStudentDataList(m_state);
+        afterReload();
+    });
+    connect(nameList, &QAction::triggered, this, [this, afterReload] {
+        openNameList(m_state, this);
+        afterReload();
+    });
+    connect(gradeGrid, &QAction::triggered, this, [this] { printClassGradeGrid(m_state); });
 }
 
 QAction *StudentWindow::entry(const QString &name) const

@@ -19,6 +19,7 @@
 #include "grades/singlegrades.h"
 #include "grades/testdata.h"
 #include "platform/prompter.h"
+#include "print/studentprints.h"
 
 namespace {
 
@@ -136,14 +137,13 @@ void SingleGradesDialog::buildControls()
     m_ok = button(QStringLiteral("ok"), QStringLiteral("&Speichern"));
     m_nndrk = button(QStringLiteral("nndrk"), QStringLiteral("&Drucken u. Speichern"));
     m_esc = button(QStringLiteral("esc"), QStringLiteral("&Abbrechen"));
-    // Printing a student's grades comes with the print-outs.
-    m_nndrk->setEnabled(false);
     for (QPushButton *b : {m_minus, m_plus, m_ok, m_nndrk, m_esc})
         bottom->addWidget(b);
     main->addLayout(bottom);
     connect(m_minus, &QPushButton::clicked, this, [this]() { step(-1); });
     connect(m_plus, &QPushButton::clicked, this, [this]() { step(1); });
     connect(m_ok, &QPushButton::clicked, this, &SingleGradesDialog::save);
+    connect(m_nndrk, &QPushButton::clicked, this, &SingleGradesDialog::printAndSave);
     connect(m_esc, &QPushButton::clicked, this, &SingleGradesDialog::reject);
 }
 
@@ -538,6 +538,25 @@ void SingleGradesDialog::save()
     m_state.gradesChanged = false;
     m_state.dialogResult = 0;
     accept();
+}
+
+void SingleGradesDialog::printAndSave()
+{
+    commitEntry();
+    clearStudentSelection(m_state);
+    if (m_state.gradesChanged) {
+        computeAllStudentAverages(m_state);
+        computeClassAverages(m_state);
+        saveGradeList(m_state);
+        m_state.views->showGradeList();
+    }
+    m_state.gradesChanged = false;
+    m_nndrk->hide();
+    m_ima->show();
+    repaint();
+    printStudentGrades(m_state);
+    m_ima->hide();
+    m_nndrk->show();
 }
 
 void openSingleGrades(WorkingState &state, int student, QWidget *parent)

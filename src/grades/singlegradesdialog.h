@@ -62,6 +62,7 @@ private:
 
     void step(int delta);
     void save();
+    void printAndSave();
 
     Column &column(int group) { return m_columns[group - 1]; }
 

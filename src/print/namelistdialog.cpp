@@ -63,8 +63,14 @@ NameListDialog::NameListDialog(WorkingState &state, QWidget *parent) : QDialog(p
     ok->setDefault(true);
     auto *esc = new QPushButton(QStringLiteral("&ESC"));
     esc->setObjectName(QStringLiteral("esc"));
-    connect(tip, &QPushButton::clicked, m_tip, &QWidget::show);
-    connect(done, &QPushButton::clicked, m_tip, &QWidget::hide);
+    connect(tip, &QPushButton::clicked, this, [this] {
+        m_tip->show();
+        adjustSize();
+    });
+    connect(done, &QPushButton::clicked, this, [this] {
+        m_tip->hide();
+        adjustSize();
+    });
     connect(adjust, &QPushButton::clicked, this, [this] {
         PrinterAdjustDialog dialog(m_state, this);
         dialog.exec();

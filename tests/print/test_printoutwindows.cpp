@@ -13,6 +13,7 @@
 #include "app/settings.h"
 #include "classes/classfile.h"
 #include "classes/studentwindow.h"
+#include "faultyfileio.h"
 #include "gradebook.h"
 #include "grades/singlegradesdialog.h"
 #include "modal.h"
@@ -152,6 +153,28 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
 
+    void markedStudentsAutomatically()
+    {
+        SheetsFixture s;
+        TestSheetsDialog dialog(*s.f.state, TestSheetsDialog::Mode::labels);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        click(&dialog, "op(1)");
+        click(&dialog, "op(4)");
+        auto *list = child<QListWidget>(&dialog, "lst");
+        clickRow(list, 3); // student 1 stays marked from the start
+        clickRow(list, 1);
+        click(&dialog, "ok");
+        QCOMPARE(s.f.printer.documentsEnded, 1);
+        QStringList names;
+        for (const auto &item : s.f.printer.texts()) {
+            if (item.text.startsWith(QLatin1String("Kim ")))
+                names << item.text;
+        }
+        QCOMPARE(names, (QStringList{"Kim Schueler01", "Kim Schueler02", "Kim Schueler04"}));
+        QVERIFY(!child<QPushButton>(&dialog, "drucken")->isVisible());
+    }
+
     void labelsFedByHand()
     {
         SheetsFixture s;
@@ -286,6 +309,35 @@ private slots:
         QVERIFY(first);
         QCOMPARE(first->y, 12.5 - 9);
         QCOMPARE(f.printer.documentsEnded, 1);
+    }
+
+    void nameListPrintsAlsoWhenItsLayoutCannotBeStored()
+    {
+        ProgramFolder folder;
+        folder.writeClass(QStringLiteral("7b"), {QStringLiteral("wAdam, Eva")});
+        ScriptedPrompter prompter;
+        FaultyFileIo files;
+        WorkingState state(prompter, files);
+        RecordingPrintDevice printer;
+        state.printer = &printer;
+        state.programFolder = folder.path();
+        state.settings.schoolYear = QStringLiteral("07");
+        state.activeClass = QStringLiteral("7b");
+        TestFiles::writeBytes(folder.file(QStringLiteral("var.quc")), "20\r\n6,3\r\n33\r\n10\r\n80\r\n 0 \r\n");
+        files.failAt(FaultyFileIo::Step::Write, QStringLiteral("var.quc"));
+        prompter.expect(Prompter::Answer::Cancel);
+        whenModalOpens([](QWidget *dialog) {
+            typeInto(child<QLineEdit>(dialog, "txt(1)"), QStringLiteral("25"));
+            click(dialog, "ok");
+        });
+        openNameList(state, nullptr);
+        QVERIFY(prompter.done());
+        QCOMPARE(prompter.shown[0].title, QStringLiteral("Fehler aufgetreten"));
+        QCOMPARE(TestFiles::readBytes(folder.file(QStringLiteral("var.quc"))),
+                 QByteArray("20\r\n6,3\r\n33\r\n10\r\n80\r\n 0 \r\n"));
+        const auto *name = printer.findText(QStringLiteral("Adam, Eva"));
+        QVERIFY(name);
+        QCOMPARE(name->y, 25.0 - 9);
     }
 
     void nameListWithoutClass()

@@ -130,9 +130,17 @@ QList<int> studentsToPrint(const WorkingState &state, int group, int test, bool 
     return students;
 }
 
-LabelCursor::LabelCursor(double columns, double rows)
-    : m_columns(std::max(1, int(std::clamp(columns, -1.0, 1000.0)))),
-      m_rows(std::max(1, int(std::clamp(rows, -1.0, 1000.0))))
+namespace {
+
+// A stored label count as whole labels, at least one.
+int wholeCount(double count)
+{
+    return count >= 1 ? int(std::min(count, 1000.0)) : 1;
+}
+
+} // namespace
+
+LabelCursor::LabelCursor(double columns, double rows) : m_columns(wholeCount(columns)), m_rows(wholeCount(rows))
 {
 }
 

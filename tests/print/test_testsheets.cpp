@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <QTest>
 
 #include "grades/arithmetic.h"
@@ -69,6 +71,7 @@ private slots:
         QTest::newRow("negative") << -3.0 << 2.0 << 1 << 2;
         QTest::newRow("fractions are cut") << 2.9 << 4.5 << 2 << 4;
         QTest::newRow("below one") << 0.7 << 1.0 << 1 << 1;
+        QTest::newRow("not a number") << std::nan("") << 3.0 << 1 << 3;
     }
 
     void labelCountsAreWholeAndAtLeastOne()

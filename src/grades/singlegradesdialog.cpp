@@ -547,10 +547,11 @@ void SingleGradesDialog::printAndSave()
     if (m_state.gradesChanged) {
         computeAllStudentAverages(m_state);
         computeClassAverages(m_state);
-        saveGradeList(m_state);
+        // Changes that did not reach the file stay marked, so leaving still asks.
+        if (saveGradeList(m_state))
+            m_state.gradesChanged = false;
         m_state.views->showGradeList();
     }
-    m_state.gradesChanged = false;
     m_nndrk->hide();
     m_ima->show();
     repaint();

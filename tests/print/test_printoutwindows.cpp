@@ -414,6 +414,10 @@ private slots:
         SingleGradesDialog dialog(g.state);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        // A change made in the dialog is saved first.
+        auto *remark = child<QLineEdit>(&dialog, "ynbem");
+        remark->setFocus();
+        QTest::keyClicks(remark, QStringLiteral("neu"));
         auto *button = child<QPushButton>(&dialog, "nndrk");
         QVERIFY(button->isEnabled());
         QTest::mouseClick(button, Qt::LeftButton);
@@ -423,6 +427,7 @@ private slots:
         QVERIFY(dialog.isVisible());
         QVERIFY(button->isVisible());
         QVERIFY(!g.state.gradesChanged);
+        QCOMPARE(g.stored().cell(2, 0, 0).text, QStringLiteral("neu"));
     }
 };
 

@@ -8,6 +8,7 @@
 #include "grades/arithmetic.h"
 #include "platform/qtprintdevice.h"
 #include "print/gradelistprints.h"
+#include "print/dynconversionprotocol.h"
 #include "print/namelist.h"
 #include "print/overalllist.h"
 #include "print/studentprints.h"
@@ -33,6 +34,19 @@ struct Choice
     bool all = true;
     QList<int> marked;
 };
+
+// The protocol of the dynamic point list as converting would print it; nothing is converted.
+void printDynProtocolOnly(WorkingState &state)
+{
+    if (state.gradeList.dynTest <= 0) {
+        state.prompter.message(QStringLiteral("Die Notenliste führt keine dynamische Punkteliste."),
+                               Prompter::Icon::Error);
+        return;
+    }
+    state.currentGroup = 1;
+    state.currentTest = state.gradeList.dynTest;
+    printDynConversionProtocol(state, *state.printer);
+}
 
 struct PrintOut
 {
@@ -91,6 +105,8 @@ constexpr PrintOut kPrintOuts[] = {
      [](WorkingState &state, const Choice &choice) { printSheets(state, choice, false); }},
     {"labels", Source::gradeList, Which::test, Orientation::none,
      [](WorkingState &state, const Choice &choice) { printSheets(state, choice, true); }},
+    {"dyn-protocol", Source::gradeList, Which::none, Orientation::none,
+     [](WorkingState &state, const Choice &) { printDynProtocolOnly(state); }},
 };
 
 // Confirms every print-out and answers the orientation question as the list asks; every other

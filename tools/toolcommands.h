@@ -16,5 +16,12 @@ int runCheck(const QStringList &arguments);
 // overall-portrait, short-landscape, short-portrait, summary; student-grades (WHICH the roster
 // position); test-sheets and labels (WHICH "G.T" for every student with a result, "G.T:R,R"
 // for the students marked). Of the class file FILE (7b07.quk): student-data, class-grid,
-// name-list (laid out by FOLDER/var.quc).
+// name-list (laid out by FOLDER/var.quc). Of a grade list with a dynamic point list:
+// dyn-protocol.
 int runPrint(const QStringList &arguments);
+// points-table KIND MAXIMUM RESULT: the lines of the points table (KIND punkte, fehler or
+// xliste; RESULT viertel, zehntel or prozent, for xliste the percentage for grade 4,4).
+int runPointsTable(const QStringList &arguments);
+// max-search FOLDER FILE GROUP TEST AVERAGE: the search for the maximum of a points or errors
+// test that gives the wished class average; every trial, then the proposal. Nothing is saved.
+int runMaxSearch(const QStringList &arguments);

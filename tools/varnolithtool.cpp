@@ -22,6 +22,8 @@ constexpr Subcommand kSubcommands[] = {
     {"averages", "FOLDER FILE", 2, 0, runAverages},
     {"check", "FOLDER", 1, 0, runCheck},
     {"print", "FOLDER FILE LIST OUT.pdf [WHICH]", 4, 1, runPrint},
+    {"points-table", "KIND MAXIMUM RESULT", 3, 0, runPointsTable},
+    {"max-search", "FOLDER FILE GROUP TEST AVERAGE", 5, 0, runMaxSearch},
 };
 
 int usage()

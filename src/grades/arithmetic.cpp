@@ -124,6 +124,21 @@ double toQuarters(double r)
     return result;
 }
 
+// Points (or errors) `p` of a points or errors test of this mode and maximum as a grade: the
+// maximum gives 1,0, nothing 6,0, linear between, cut to tenths towards the better grade and
+// turned into quarters for modes 1 and -1.
+qint16 gradeForPoints(double p, int mode, double maximum)
+{
+    if (mode < 0)
+        p = std::max(maximum - p, 0.0);
+    if (!(maximum > 0))
+        return 0;
+    double r = 10 * intPart(10 * (6 - 5 * p / maximum) + kEpsilon);
+    if (mode == 1 || mode == -1)
+        r = toQuarters(r);
+    return stored(std::clamp(r, 100.0, 600.0));
+}
+
 qint16 gradeOf(const GradeList &list, const Scoring &scoring, int row, int group, int test)
 {
     const qint16 v = list.cell(row, group, test).value;
@@ -146,14 +161,7 @@ qint16 gradeOf(const GradeList &list, const Scoring &scoring, int row, int group
         }
         maximum = std::min(list.dynAchievable, list.dynMaximum);
     }
-    if (scoring.mode < 0)
-        p = std::max(maximum - p, 0.0);
-    if (!(maximum > 0))
-        return 0;
-    double r = 10 * intPart(10 * (6 - 5 * p / maximum) + kEpsilon);
-    if (scoring.mode == 1 || scoring.mode == -1)
-        r = toQuarters(r);
-    return stored(std::clamp(r, 100.0, 600.0));
+    return gradeForPoints(p, scoring.mode, maximum);
 }
 
 void testAverage(GradeList &list, TextValues &values, int studentCount, int group, int test)
@@ -270,6 +278,15 @@ Scoring readScoring(const GradeList &list, int group, int test)
 qint16 scoreToGrade(const GradeList &list, int row, int group, int test)
 {
     return gradeOf(list, readScoring(list, group, test), row, group, test);
+}
+
+qint16 gradeForScore(int value, int mode, double maximum)
+{
+    if (value < 0)
+        return 0;
+    if (mode == 0)
+        return stored(value);
+    return gradeForPoints(value / 10.0, mode, maximum);
 }
 
 void computeTestAverage(GradeList &list, int studentCount, int group, int test)

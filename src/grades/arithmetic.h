@@ -23,6 +23,10 @@ Scoring readScoring(const GradeList &list, int group, int test);
 // errors converted for the others (the dynamic point list scaled by the absent days); 0 when
 // the cell gives no grade.
 qint16 scoreToGrade(const GradeList &list, int row, int group, int test);
+// The grade that a cell value of an ordinary test (not the dynamic point list) gives with this
+// mode and maximum: the value itself for grades (mode 0), else the points or errors (value / 10)
+// converted; 0 for a value below 0 or a maximum not above 0.
+qint16 gradeForScore(int value, int mode, double maximum);
 
 // The class average of a test, cut to tenths, into row 0, cell (group, test).
 void computeTestAverage(GradeList &list, int studentCount, int group, int test);

@@ -25,10 +25,12 @@
 #include "classes/studentwindow.h"
 #include "final/finalgradedialog.h"
 #include "grades/arithmetic.h"
+#include "grades/dynamicparametersdialog.h"
 #include "grades/gradelistdialog.h"
 #include "grades/gradelistdisplay.h"
 #include "grades/gradelistfile.h"
 #include "grades/gradelistmanagement.h"
+#include "grades/pointstabledialog.h"
 #include "platform/prompter.h"
 #include "platform/sibling.h"
 #include "print/gradelistprints.h"
@@ -294,7 +296,8 @@ void GradeBookWindow::buildMenus()
                                QStringLiteral("yspie"), QStringLiteral("ydschn"),
                                QStringLiteral("yglist"), QStringLiteral("ykglist"),
                                QStringLiteral("ysich"), QStringLiteral("yruck"),
-                               QStringLiteral("yadat"), QStringLiteral("yeti")};
+                               QStringLiteral("yadat"), QStringLiteral("yeti"),
+                               QStringLiteral("yptab")};
     for (QAction *action : findChildren<QAction *>()) {
         if (!action->isSeparator() && !action->menu() && !action->objectName().isEmpty()
             && !wired.contains(action->objectName()) && action->objectName() != QLatin1String("ydein"))
@@ -336,6 +339,7 @@ void GradeBookWindow::buildMenus()
     connect(entry(QStringLiteral("ydschn")), &QAction::triggered, this, [this] { printStudentAverages(m_state); });
     connect(entry(QStringLiteral("yglist")), &QAction::triggered, this, [this] { printOverallList(m_state, false); });
     connect(entry(QStringLiteral("ykglist")), &QAction::triggered, this, [this] { printOverallSummary(m_state); });
+    connect(entry(QStringLiteral("yptab")), &QAction::triggered, this, &GradeBookWindow::showPointsTable);
     connect(dynShow, &QAction::triggered, this, [this](bool checked) {
         m_state.settings.showDynInput = checked;
         m_state.dialogResult = 0;
@@ -430,6 +434,7 @@ void GradeBookWindow::showGradeList()
     if (list.groupCount < 1)
         list.groupCount = 1;
     applyResizeRule();
+    updateGradeListEntries();
 }
 
 void GradeBookWindow::hideSiblingManagedEntries()
@@ -586,6 +591,7 @@ void GradeBookWindow::wireGradeLists()
     wire("ynlosch", &GradeBookWindow::deleteGradeList);
     wire("yschlnot", &GradeBookWindow::showStudentGradesFromPopup);
     wire("yschldat", &GradeBookWindow::showStudentDataFromPopup);
+    wire("yndyn", &GradeBookWindow::makeDynamicList);
     connect(entry(QStringLiteral("ydein")), &QAction::triggered, this,
             &GradeBookWindow::dynamicInputRequested);
     updateGradeListEntries();
@@ -729,6 +735,24 @@ void GradeBookWindow::newTest(int column)
         return;
     }
     emit testRequested(column + 1, 0);
+}
+
+void GradeBookWindow::makeDynamicList()
+{
+    openDynamicPointList(m_state, selectedTest(1), this);
+    updateGradeListEntries();
+}
+
+// The points table belongs to no grade list: the open one is closed, so that nothing done
+// meanwhile can be written into its file.
+void GradeBookWindow::showPointsTable()
+{
+    closeGradeList(m_state);
+    hideGradeColumns();
+    selectOpenGradeList();
+    updateGradeListEntries();
+    PointsTableDialog dialog(m_state.prompter, *m_state.printer, this);
+    dialog.exec();
 }
 
 void GradeBookWindow::newGradeList()

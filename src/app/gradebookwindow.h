@@ -84,6 +84,8 @@ private:
     void showStudentDataFromPopup();
     void openTest(int column);
     void newTest(int column);
+    void makeDynamicList();
+    void showPointsTable();
     void newGradeList();
     void changeGradeList();
     void deleteGradeList();

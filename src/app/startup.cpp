@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "app/workingstate.h"
 #include "classes/studentwindow.h"
+#include "grades/dynamicentrydialog.h"
 #include "grades/singlegradesdialog.h"
 #include "grades/testdialog.h"
 #include "platform/prompter.h"
@@ -66,6 +67,8 @@ void connectGradeDialogs(WorkingState &state, GradeBookWindow &gradeBook)
                              openExistingTest(state, group, test, &gradeBook);
                          }
                      });
+    QObject::connect(&gradeBook, &GradeBookWindow::dynamicInputRequested, &gradeBook,
+                     [&state, &gradeBook]() { openDynamicEntry(state, &gradeBook); });
     QObject::connect(&gradeBook, &GradeBookWindow::singleGradesRequested, &gradeBook,
                      [&state, &gradeBook]() {
                          openSingleGrades(state, state.roster.currentStudent, &gradeBook);

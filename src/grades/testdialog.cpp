@@ -24,6 +24,7 @@
 #include "grades/arithmetic.h"
 #include "grades/gradelistfile.h"
 #include "grades/gradetext.h"
+#include "grades/manipulationdialog.h"
 #include "platform/numbers.h"
 #include "platform/prompter.h"
 
@@ -267,15 +268,15 @@ QLayout *TestDialog::buildMarkPanel()
     m_mani = button(QStringLiteral("mani"), QStringLiteral("&Maximum ändern"));
     m_allnull = button(QStringLiteral("allnull"), QStringLiteral("Alle auf &Null setzen"));
     m_esc = button(QStringLiteral("esc"), QStringLiteral("&Abbrechen"));
-    // Printing the protocol and changing the maximum come with their own windows.
+    // Printing the protocol comes with its own window.
     m_aadrk->setEnabled(false);
-    m_mani->setEnabled(false);
     for (QPushButton *b : {m_mani, m_allnull, m_weg, m_ok, m_aadrk, m_esc})
         panel->addWidget(b);
     connect(m_ok, &QPushButton::clicked, this, &TestDialog::save);
     connect(m_weg, &QPushButton::clicked, this, &TestDialog::deleteTest);
     connect(m_esc, &QPushButton::clicked, this, &TestDialog::reject);
     connect(m_allnull, &QPushButton::clicked, this, &TestDialog::setAllToZero);
+    connect(m_mani, &QPushButton::clicked, this, &TestDialog::changeMaximum);
     return panel;
 }
 
@@ -421,6 +422,26 @@ void TestDialog::setAllToZero()
             continue;
         fillBox(box, QStringLiteral("00,0"));
         showPointsLabel(box);
+    }
+    refreshAverage();
+}
+
+// "&Maximum ändern": a kept trial changes the maximum, every grade and the average.
+void TestDialog::changeMaximum()
+{
+    commitEntry();
+    m_state.currentGroup = static_cast<qint16>(m_group);
+    m_state.currentTest = static_cast<qint16>(m_test);
+    ManipulationDialog dialog(m_state, this);
+    dialog.exec();
+    if (m_state.dialogResult == WorkingState::cancelled) {
+        m_state.dialogResult = 0;
+        return;
+    }
+    showMaximum();
+    for (int box = 0; box < studentBoxCount; ++box) {
+        if (m_rowOfBox[box] > 0)
+            showPointsLabel(box);
     }
     refreshAverage();
 }

@@ -54,6 +54,7 @@ private:
     void chooseScoring(int option);
     void confirmScoring();
     void setAllToZero();
+    void changeMaximum();
 
     void fillBox(int box, const QString &text);
     bool boxKey(int box, QKeyEvent *key);

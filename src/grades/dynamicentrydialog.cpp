@@ -18,6 +18,7 @@
 #include "grades/dynamicpoints.h"
 #include "grades/gradelistfile.h"
 #include "grades/gradetext.h"
+#include "platform/numbers.h"
 #include "platform/prompter.h"
 
 namespace {
@@ -152,9 +153,9 @@ void DynEntryDialog::load()
     m_txt[0]->setText(test.name);
     m_txt[1]->setText(test.date);
     m_txt[2]->setText(test.weight);
-    m_txt[3]->setText(QString::number(list.dynAchievable));
-    m_txt[4]->setText(QString::number(list.dynStep));
-    m_txt[5]->setText(QString::number(list.dynMaximum));
+    m_txt[3]->setText(Numbers::withSign(list.dynAchievable));
+    m_txt[4]->setText(Numbers::withSign(list.dynStep));
+    m_txt[5]->setText(Numbers::withSign(list.dynMaximum));
 
     m_dayPoints.fill(0);
     m_rowOfBox = layoutStudentBoxes(m_state.roster, m_state.settings.studentSortOrder);

@@ -78,9 +78,9 @@ private slots:
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Dynamische Punkteliste: Mathe 9a"));
         QCOMPARE(txt(&dialog, 0)->text(), QStringLiteral("Mitarbeit"));
         QCOMPARE(txt(&dialog, 2)->text(), QStringLiteral("100%"));
-        QCOMPARE(txt(&dialog, 3)->text(), QStringLiteral("4"));
-        QCOMPARE(txt(&dialog, 4)->text(), QStringLiteral("1"));
-        QCOMPARE(txt(&dialog, 5)->text(), QStringLiteral("20"));
+        QCOMPARE(txt(&dialog, 3)->text(), QStringLiteral(" 4"));
+        QCOMPARE(txt(&dialog, 4)->text(), QStringLiteral(" 1"));
+        QCOMPARE(txt(&dialog, 5)->text(), QStringLiteral(" 20"));
         QCOMPARE(box(&dialog, 0)->text(), QStringLiteral("*"));
         QCOMPARE(label(&dialog, 0)->text(), QStringLiteral("04 (1,00) Name01, Vor01"));
         QCOMPARE(label(&dialog, 1)->text(), QStringLiteral("02 (3,50) Name02, Vor02"));

@@ -137,12 +137,14 @@ bool makeDynamicPointList(WorkingState &state, int selected, const std::function
     return true;
 }
 
-void appendDynamicTest(WorkingState &state, const QString &name, const QString &date,
+bool appendDynamicTest(WorkingState &state, const QString &name, const QString &date,
                        const QString &typedWeight)
 {
     GradeList &list = state.gradeList;
     GradeGroup &group = list.groups[1];
-    const int t = std::min<int>(group.testCount + 1, GradeGroup::maxTests);
+    if (group.testCount < 0 || group.testCount >= GradeGroup::maxTests)
+        return false;
+    const int t = group.testCount + 1;
     group.testCount = static_cast<qint16>(t);
     group.tests[t] = Test{name, date, groupWeightText(typedWeight), QStringLiteral("0")};
     list.cell(0, 1, t) = GradeCell{};
@@ -150,6 +152,7 @@ void appendDynamicTest(WorkingState &state, const QString &name, const QString &
         list.cell(s, 1, t).value = -1;
     state.currentGroup = 1;
     state.currentTest = static_cast<qint16>(t);
+    return true;
 }
 
 bool convertDynamicPointList(WorkingState &state)

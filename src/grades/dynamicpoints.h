@@ -32,8 +32,9 @@ bool makeDynamicPointList(WorkingState &state, int selected, const std::function
 
 // Appends a test for a new dynamic point list to group 1 and makes it `currentTest`: the typed
 // name and date, the weight's numeric value (0 when negative) followed by "%", grades scoring,
-// no results. The caller has checked the name and that the group has room.
-void appendDynamicTest(WorkingState &state, const QString &name, const QString &date,
+// no results. The caller has checked the name. False, with nothing changed, when group 1
+// already holds 20 tests.
+bool appendDynamicTest(WorkingState &state, const QString &name, const QString &date,
                        const QString &typedWeight);
 
 // Turns the dynamic point list (test `currentTest` of group 1) into grades: prints its protocol

@@ -71,7 +71,10 @@ void NewDynamicTestDialog::confirm()
         m_txt[0]->setFocus();
         return;
     }
-    appendDynamicTest(m_state, name, m_txt[1]->text(), m_txt[2]->text());
+    if (!appendDynamicTest(m_state, name, m_txt[1]->text(), m_txt[2]->text())) {
+        reject();
+        return;
+    }
     m_state.dialogResult = 0;
     accept();
 }

@@ -340,6 +340,10 @@ private slots:
                           QStringLiteral("Es ist keine Note gewählt.\nEs kann keine Note mehr angelegt werden."));
         QVERIFY(!makeDynamicPointList(f.state, 0, [] { return true; }));
         QCOMPARE(f.prompter.shown.last().icon, Prompter::Icon::Error);
+        // Nor is the last test ever overwritten by a new one.
+        QVERIFY(!appendDynamicTest(f.state, QStringLiteral("Neu"), QString(), QStringLiteral("100")));
+        QCOMPARE(f.state.gradeList.groups[1].testCount, qint16(20));
+        QCOMPARE(f.state.gradeList.groups[1].tests[20].name, QStringLiteral("KA 20"));
     }
 
     void withoutOpenGradeListNothingIsAdded()

@@ -115,6 +115,7 @@ QLayout *DynEntryDialog::buildStudentColumns()
     for (int box = 0; box < studentBoxCount; ++box) {
         m_lb[box] = new QLabel;
         m_lb[box]->setObjectName(indexed("lb", box));
+        m_lb[box]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_lb[box]->setAutoFillBackground(true);
         m_lb[box]->installEventFilter(this);
         m_t[box] = new QLineEdit;
@@ -128,12 +129,12 @@ QLayout *DynEntryDialog::buildStudentColumns()
         m_t[box]->installEventFilter(this);
         const int column = box / studentBoxesPerColumn;
         const int row = box % studentBoxesPerColumn;
-        grid->addWidget(m_t[box], row, 2 * column);
-        grid->addWidget(m_lb[box], row, 2 * column + 1);
+        grid->addWidget(m_lb[box], row, 2 * column);
+        grid->addWidget(m_t[box], row, 2 * column + 1);
     }
     grid->setColumnMinimumWidth(2, 16);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(2, 1);
     return grid;
 }
 

@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QDir>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -21,6 +22,13 @@ void click(QWidget *dialog, const QString &name)
     auto *button = control<QAbstractButton>(dialog, name);
     const QPoint at = qobject_cast<QPushButton *>(button) ? button->rect().center() : QPoint(6, button->height() / 2);
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void screenshot(QWidget *dialog, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("VARNOLITH_SCREENSHOTS");
+    if (!folder.isEmpty())
+        dialog->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
 void retype(QLineEdit *field, const QString &text)
@@ -70,6 +78,7 @@ private slots:
         QCOMPARE(txt(&dialog, 4)->text(), QStringLiteral("1"));
         QCOMPARE(txt(&dialog, 5)->text(), QStringLiteral("20"));
         QVERIFY(control<QRadioButton>(&dialog, QStringLiteral("op(0)"))->isChecked());
+        screenshot(&dialog, QStringLiteral("ydynp"));
         retype(txt(&dialog, 3), QStringLiteral("12"));
         retype(txt(&dialog, 4), QStringLiteral("2"));
         retype(txt(&dialog, 5), QStringLiteral("8"));

@@ -122,9 +122,7 @@ QLayout *DynEntryDialog::buildStudentColumns()
         m_t[box]->setObjectName(indexed("t", box));
         m_t[box]->setFixedWidth(boxWidth);
         m_t[box]->setAlignment(Qt::AlignCenter);
-        // Text enters a box through its keys only: no pasting, dropping or context menu.
-        m_t[box]->setAcceptDrops(false);
-        m_t[box]->setContextMenuPolicy(Qt::NoContextMenu);
+        makeResultBox(m_t[box]);
         m_t[box]->setAttribute(Qt::WA_InputMethodEnabled, false);
         m_t[box]->installEventFilter(this);
         const int column = box / studentBoxesPerColumn;
@@ -244,14 +242,20 @@ bool DynEntryDialog::boxKey(int box, QKeyEvent *key)
     default:
         break;
     }
+    const bool pasting = isPasteKey(key);
+    // Shortcuts have reached their buttons before this; any other key with Alt, Ctrl or Meta
+    // types nothing.
+    if (m_loading || m_rowOfBox[box] == 0 || (!pasting && isModifiedKey(key)))
+        return true;
     if (m_current != box) {
         commitEntry();
         enterBox(box);
     }
     m_state.gradesChanged = true;
-    // Keys with Ctrl, Alt or Meta (paste, cut, undo) never change a box.
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+    if (pasting) {
+        paste(box);
         return true;
+    }
     switch (key->key()) {
     case Qt::Key_Down:
         moveStudents(1);
@@ -269,15 +273,42 @@ bool DynEntryDialog::boxKey(int box, QKeyEvent *key)
         break;
     }
     const QString typed = key->text();
-    if (typed.size() != 1)
-        return true;
-    const DynKeyResult result = dynKeystroke(m_t[box]->text(), typed.front());
+    if (typed.size() == 1)
+        typeKey(box, typed.front());
+    return true;
+}
+
+bool DynEntryDialog::typeKey(int box, QChar key)
+{
+    const DynKeyResult result = dynKeystroke(m_t[box]->text(), key);
     if (!result.taken)
-        return true;
+        return false;
     m_t[box]->setText(result.text);
     if (result.goOn)
         moveStudents(1);
-    return true;
+    return result.goOn;
+}
+
+// A paste types the clipboard's characters as keys into the box until one of them goes on to
+// the next student; a paste with nothing to type, with a character the keys do not take, or with
+// characters left over then, beeps.
+void DynEntryDialog::paste(int box)
+{
+    const QString keys = pastedKeys();
+    bool untyped = keys.isEmpty();
+    qsizetype next = 0;
+    while (next < keys.size()) {
+        const QChar typed = keys.at(next++);
+        const bool wasTaken = typed.isPrint() && dynKeystroke(m_t[box]->text(), typed).taken;
+        if (!wasTaken) {
+            untyped = true;
+            continue;
+        }
+        if (typeKey(box, typed))
+            break;
+    }
+    if (untyped || next < keys.size())
+        m_state.prompter.beep();
 }
 
 void DynEntryDialog::enterBox(int box)

@@ -40,6 +40,9 @@ private:
 
     bool boxEvent(int box, QEvent *event);
     bool boxKey(int box, QKeyEvent *key);
+    // Types one character by the key rules; true when it went on to the next student.
+    bool typeKey(int box, QChar key);
+    void paste(int box);
     void enterBox(int box);
     void leaveBox(int box);
     void focusBox(int box);

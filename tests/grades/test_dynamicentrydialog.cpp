@@ -208,16 +208,35 @@ private slots:
         QCOMPARE(second.dayPoints(1), qint16(0));
     }
 
+    void pasteTypesThroughTheKeyRules()
+    {
+        EntryFixture f;
+        DynEntryDialog dialog(f.state);
+        showActive(&dialog);
+        QGuiApplication::clipboard()->setText(QStringLiteral("-49\n7"));
+        typeInto(&dialog, 1, QString());
+        QTest::keyClick(box(&dialog, 1), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box(&dialog, 1)->text(), QStringLiteral("-4"));
+        QCOMPARE(QApplication::focusWidget(), box(&dialog, 2)); // went on after the digit
+        QCOMPARE(f.prompter.beeps, 1);                          // "9" was left over
+        QGuiApplication::clipboard()->setText(QStringLiteral("ab"));
+        QTest::keyClick(box(&dialog, 2), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box(&dialog, 2)->text(), QStringLiteral("*"));
+        QCOMPARE(f.prompter.beeps, 2);
+        QTest::keyClick(box(&dialog, 2), Qt::Key_Down);
+        QCOMPARE(dialog.dayPoints(2), qint16(-4));
+        QCOMPARE(dialog.dayPoints(3), qint16(0));
+    }
+
     void textEntersOnlyThroughTheKeys()
     {
         EntryFixture f;
         DynEntryDialog dialog(f.state);
         showActive(&dialog);
-        QGuiApplication::clipboard()->setText(QStringLiteral("99"));
+        QGuiApplication::clipboard()->setText(QString());
         QTest::mouseClick(label(&dialog, 0), Qt::LeftButton);
         QLineEdit *first = box(&dialog, 0);
-        QTest::keyClick(first, Qt::Key_V, Qt::ControlModifier);
-        QTest::keyClick(first, Qt::Key_Insert, Qt::ShiftModifier);
+        QTest::keyClick(first, Qt::Key_V, Qt::ControlModifier); // nothing to paste
         QTest::keyClick(first, Qt::Key_7, Qt::AltModifier);
         QTest::keyClick(first, Qt::Key_A);
         QTest::keyClick(first, Qt::Key_Comma);

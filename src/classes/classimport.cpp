@@ -466,6 +466,7 @@ ImportReport importDbfStudents(WorkingState &state, const QString &path,
     if (!openDbfFile(state, reader, path))
         return report;
 
+    report.started = true;
     closeOpenGradeList(state);
     const QString previous = state.activeClass;
     state.lastStudentNumber = std::max(state.lastStudentNumber, highestStudentNumberOfYear(state));
@@ -533,6 +534,7 @@ ImportReport importClassFiles(WorkingState &state, ClassFileKind kind, const QSt
     ImportReport report;
     if (refuseDuringStudentTransaction(state))
         return report;
+    report.started = true;
     closeOpenGradeList(state);
     const QString previous = state.activeClass;
     state.roster.classHeader.clear();

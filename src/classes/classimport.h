@@ -61,6 +61,7 @@ struct ImportLine
 struct ImportReport
 {
     QList<ImportLine> lines;
+    bool started = false;        // false: refused before anything was changed
     bool done = false;           // false: refused before the start, or ended by Cancel
     int withoutValidClass = 0;   // records skipped because their class names no file
 };

@@ -1,6 +1,7 @@
 #include "dbffile.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 #include <QFileInfo>
@@ -58,45 +59,77 @@ int fieldLengthSum(const QList<DbfField> &fields)
     return sum;
 }
 
-// YYYYMMDD as DD.MM.YYYY; a date of blanks and zeros only is no date.
-QString dateText(const QString &raw)
+// YYYYMMDD as DD.MM.YYYY, in place; a date of blanks and zeros only is no date.
+void toDateText(QString &value)
 {
-    if (std::all_of(raw.cbegin(), raw.cend(),
-                    [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('0'); }))
-        return {};
-    return raw.mid(6, 2) + QLatin1Char('.') + raw.mid(4, 2) + QLatin1Char('.') + raw.left(4);
+    if (std::all_of(value.cbegin(), value.cend(),
+                    [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('0'); })) {
+        value.resize(0);
+        return;
+    }
+    if (value.size() != 8) {
+        value = value.mid(6, 2) + QLatin1Char('.') + value.mid(4, 2) + QLatin1Char('.')
+            + value.left(4);
+        return;
+    }
+    std::array<char16_t, 8> raw{};
+    std::copy_n(reinterpret_cast<const char16_t *>(value.constData()), 8, raw.begin());
+    value.resize(10);
+    char16_t *out = reinterpret_cast<char16_t *>(value.data());
+    const char16_t date[10] = {raw[6], raw[7], u'.', raw[4], raw[5], u'.',
+                               raw[0], raw[1], raw[2], raw[3]};
+    std::copy_n(date, 10, out);
 }
 
-// Serves reads from a window of the underlying file, so that records read one after the other
-// do not each cost a system read.
-class WindowedSource : public FileIo::Source
+// The text of each byte of a value: a character below 32 as a blank, every other byte decoded
+// from the Windows code page and then through the DOS letter conversion.
+const std::array<char16_t, 256> &valueCharacters()
 {
-public:
-    explicit WindowedSource(std::unique_ptr<FileIo::Source> source) : m_source(std::move(source)) {}
-
-    qint64 size() const override { return m_source->size(); }
-
-    bool read(qint64 offset, qint64 length, QByteArray &bytes, QString &error) override
-    {
-        if (offset < m_start || offset + length > m_start + m_window.size()) {
-            if (length > kWindow)
-                return m_source->read(offset, length, bytes, error);
-            if (!m_source->read(offset, kWindow, m_window, error)) {
-                m_window.clear();
-                return false;
-            }
-            m_start = offset;
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            const char byte = static_cast<char>(b < 32 ? ' ' : b);
+            t[b] = TextCodec::convertDosToAnsi(TextCodec::decode(QByteArrayView(&byte, 1)))
+                       .at(0)
+                       .unicode();
         }
-        bytes = m_window.mid(offset - m_start, length);
-        return true;
-    }
+        return t;
+    }();
+    return table;
+}
 
-private:
-    static constexpr qint64 kWindow = 64 * 1024;
-    std::unique_ptr<FileIo::Source> m_source;
-    QByteArray m_window;
-    qint64 m_start = 0;
-};
+// Fills `values` from the bytes of one record (after its deletion flag), reusing the storage
+// the strings already have, so a loop over many records does not allocate for each.
+void recordValues(const char *fieldBytes, const DbfTable &table, QStringList &values)
+{
+    const std::array<char16_t, 256> &characters = valueCharacters();
+    values.resize(table.fields.size());
+    qsizetype pos = 0;
+    for (qsizetype f = 0; f < table.fields.size(); ++f) {
+        const DbfField &field = table.fields[f];
+        QString &value = values[f];
+        value.resize(field.length);
+        char16_t *out = reinterpret_cast<char16_t *>(value.data());
+        for (int i = 0; i < field.length; ++i)
+            out[i] = characters[static_cast<unsigned char>(fieldBytes[pos + i])];
+        if (field.type == 'D')
+            toDateText(value);
+        pos += field.length;
+    }
+}
+
+bool checkRecordNumber(const DbfTable &table, qint64 n, QString &error)
+{
+    if (n >= 1 && n <= table.readableRecords() && table.recordLength >= 1)
+        return true;
+    error = QStringLiteral("Datensatz %1 fehlt in der Datei.").arg(n);
+    return false;
+}
+
+qint64 recordOffset(const DbfTable &table, qint64 n)
+{
+    return table.headerLength + qint64(table.recordLength) * (n - 1);
+}
 
 } // namespace
 
@@ -151,31 +184,21 @@ DbfStatus readDbfStructure(FileIo::Source &source, DbfTable &table, QString &err
 bool readDbfRecord(FileIo::Source &source, const DbfTable &table, qint64 n, QStringList &values,
                    QString &error)
 {
-    values.clear();
-    if (n < 1 || n > table.readableRecords() || table.recordLength < 1) {
-        error = QStringLiteral("Datensatz %1 fehlt in der Datei.").arg(n);
+    if (!checkRecordNumber(table, n, error)) {
+        values.clear();
         return false;
     }
-    const qint64 offset = table.headerLength + qint64(table.recordLength) * (n - 1);
     QByteArray record;
-    if (!source.read(offset, table.recordLength, record, error))
+    if (!source.read(recordOffset(table, n), table.recordLength, record, error)) {
+        values.clear();
         return false;
+    }
     if (record.size() < table.recordLength) {
+        values.clear();
         error = QStringLiteral("Datensatz %1 ist unvollständig.").arg(n);
         return false;
     }
-    for (char &c : record) {
-        if (static_cast<unsigned char>(c) < 32)
-            c = ' ';
-    }
-    values.reserve(table.fields.size());
-    qsizetype pos = 1;
-    for (const DbfField &field : table.fields) {
-        const QString raw = TextCodec::convertDosToAnsi(
-            TextCodec::decode(QByteArrayView(record).sliced(pos, field.length)));
-        values << (field.type == 'D' ? dateText(raw) : raw);
-        pos += field.length;
-    }
+    recordValues(record.constData() + 1, table, values);
     return true;
 }
 
@@ -186,10 +209,11 @@ DbfReader::~DbfReader() = default;
 DbfStatus DbfReader::open(QString &error)
 {
     m_table = DbfTable();
-    std::unique_ptr<FileIo::Source> source = m_files.openSource(m_path, error);
-    if (!source)
+    m_window.clear();
+    m_windowStart = 0;
+    m_source = m_files.openSource(m_path, error);
+    if (!m_source)
         return DbfStatus::ReadError;
-    m_source = std::make_unique<WindowedSource>(std::move(source));
     return readDbfStructure(*m_source, m_table, error);
 }
 
@@ -199,7 +223,27 @@ bool DbfReader::readRecord(qint64 n, QStringList &values, QString &error)
         error = QStringLiteral("Datei nicht geöffnet: ") + QFileInfo(m_path).fileName();
         return false;
     }
-    return readDbfRecord(*m_source, m_table, n, values, error);
+    if (!checkRecordNumber(m_table, n, error)) {
+        values.clear();
+        return false;
+    }
+    const qint64 offset = recordOffset(m_table, n);
+    const qint64 length = m_table.recordLength;
+    if (offset < m_windowStart || offset + length > m_windowStart + m_window.size()) {
+        if (!m_source->read(offset, std::max(kWindow, length), m_window, error)) {
+            m_window.clear();
+            values.clear();
+            return false;
+        }
+        m_windowStart = offset;
+        if (m_window.size() < length) {
+            values.clear();
+            error = QStringLiteral("Datensatz %1 ist unvollständig.").arg(n);
+            return false;
+        }
+    }
+    recordValues(m_window.constData() + (offset - m_windowStart) + 1, m_table, values);
+    return true;
 }
 
 bool createDbfFile(const QList<DbfField> &fields, QByteArray &file)

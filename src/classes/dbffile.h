@@ -62,7 +62,8 @@ bool readDbfRecord(FileIo::Source &source, const DbfTable &table, qint64 n, QStr
                    QString &error);
 
 // A DBF file opened for one operation: its structure and its records by number. Reads go
-// through a window of the file, so records read in order cost one system read per block.
+// through a window of the file, so records read in order cost one system read per block, and
+// `values` keeps its storage from one record to the next.
 class DbfReader
 {
 public:
@@ -77,8 +78,12 @@ public:
 private:
     FileIo &m_files;
     QString m_path;
+    static constexpr qint64 kWindow = 64 * 1024;
+
     std::unique_ptr<FileIo::Source> m_source;
     DbfTable m_table;
+    QByteArray m_window; // bytes of the file from m_windowStart on
+    qint64 m_windowStart = 0;
 };
 
 // A new empty file with `fields`: version 3, date bytes 3, 1, 1, record count 0, header length

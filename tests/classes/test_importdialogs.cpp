@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,11 +9,14 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "app/gradebookwindow.h"
 #include "classes/classimportdialog.h"
 #include "classes/dbfimportdialog.h"
 #include "classes/importwizarddialog.h"
 #include "classfixture.h"
 #include "dbffixture.h"
+#include "faultyfileio.h"
+#include "gradebook.h"
 #include "modal.h"
 #include "platform/textcodec.h"
 
@@ -59,6 +63,25 @@ struct ImportFolder : ClassFolder
                   QStringLiteral("19950312"), QStringLiteral("D"), QStringLiteral("rk"),
                   QStringLiteral("RS7a"), QStringLiteral("Herr Weiß")}}));
     }
+};
+
+// Presses Esc on the DBF import once while the import lets events run.
+class EscapingPrompter : public ScriptedPrompter
+{
+public:
+    void processEvents() override
+    {
+        if (!dialog || pressed)
+            return;
+        pressed = true;
+        coverShown = dialog->findChild<QFrame *>(QStringLiteral("abdeck"))->isVisible();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        stillOpen = dialog->isVisible();
+    }
+    QWidget *dialog = nullptr;
+    bool pressed = false;
+    bool coverShown = false;
+    bool stillOpen = false;
 };
 
 } // namespace
@@ -238,6 +261,73 @@ private slots:
         QVERIFY(!any.isVisible());
         QCOMPARE(f.state.dialogResult, WorkingState::cancelled);
         QVERIFY(f.prompter.done());
+    }
+
+    void escDuringTheImportDoesNotBreakItOff()
+    {
+        QTemporaryDir dir;
+        EscapingPrompter prompter;
+        WorkingState state(prompter);
+        state.programFolder = dir.path() + QLatin1Char('/');
+        state.settings.schoolYear = QStringLiteral("07");
+        state.transferPath = state.programFolder;
+        TestFiles::writeBytes(dir.filePath(QStringLiteral("SKTRANS.DBF")),
+            DbfFixture::file(DbfFixture::sktransFields(),
+                {{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("m"), QString(), QString(),
+                  QString(), QStringLiteral("7a"), QString()},
+                 {QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("w"), QString(), QString(),
+                  QString(), QStringLiteral("7a"), QString()}}));
+        DbfImportDialog dialog(state, DbfImportDialog::EntryMode::SkTrans);
+        dialog.show();
+        prompter.dialog = &dialog;
+        prompter.expect(Prompter::Answer::Ok, QStringLiteral("Import beendet."));
+        click(&dialog, QStringLiteral("ok"));
+        QVERIFY(prompter.pressed);
+        QVERIFY(prompter.coverShown);
+        QVERIFY(prompter.stillOpen);
+        QCOMPARE(state.dialogResult, qint16(0));
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(TestFiles::readLines(dir.filePath(QStringLiteral("7a07.quk"))).value(0), QStringLiteral(" 2 "));
+    }
+
+    void anUnavailableDriveIsRefused()
+    {
+        FaultyFileIo files;
+        files.addVolume(QStringLiteral("/nirgends-laufwerk/"), QStringLiteral("fehlt"), false);
+        ScriptedPrompter prompter;
+        QTemporaryDir dir;
+        WorkingState state(prompter, files);
+        state.transferPath = dir.path() + QLatin1Char('/');
+        DbfImportDialog dialog(state, DbfImportDialog::EntryMode::AnyDbf);
+        dialog.show();
+        auto *drives = child<QComboBox>(&dialog, QStringLiteral("drv"));
+        const int before = drives->currentIndex();
+        prompter.expect(Prompter::Answer::Ok, QStringLiteral("Laufwerk nicht verfügbar!"));
+        drives->setFocus();
+        QTest::keyClick(drives, Qt::Key_End);
+        QVERIFY(prompter.done());
+        QCOMPARE(prompter.beeps, 1);
+        QCOMPARE(prompter.shown[0].icon, Prompter::Icon::Error);
+        QCOMPARE(drives->currentIndex(), before);
+    }
+
+    void bothMainWindowsOpenTheWizard()
+    {
+        GradeBook book;
+        book.open();
+        QString opened;
+        whenModalOpens([&](QWidget *modal) {
+            opened = modal->objectName();
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        QVERIFY(book.window->entry(QStringLiteral("mimport"))->isEnabled());
+        book.window->entry(QStringLiteral("mimport"))->trigger();
+        QCOMPARE(opened, QStringLiteral("kimp"));
+        // Not while a student is being admitted or changed.
+        book.state.studentTransactionOpen = true;
+        book.prompter.expect(Prompter::Answer::Ok, QStringLiteral("Zuerst Schülertransaktion beenden!"));
+        book.window->entry(QStringLiteral("mimport"))->trigger();
+        QVERIFY(book.prompter.done());
     }
 
     void damagedFileIsNamedInTheInfo()

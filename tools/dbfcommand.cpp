@@ -23,6 +23,16 @@ QString trimmedValue(const QString &value)
     return value.mid(start, end - start);
 }
 
+// A field name or type letter as a line can show it: characters below 32 as blanks.
+QString printable(QString text)
+{
+    for (QChar &c : text) {
+        if (c.unicode() < 32)
+            c = QLatin1Char(' ');
+    }
+    return text;
+}
+
 void printStructure(const DbfTable &table)
 {
     printLine(QStringLiteral("records\t%1").arg(table.recordCount));
@@ -30,7 +40,7 @@ void printStructure(const DbfTable &table)
     printLine(QStringLiteral("record\t%1").arg(table.recordLength));
     for (const DbfField &field : table.fields) {
         printLine(QStringLiteral("field\t%1\t%2\t%3\t%4")
-                      .arg(field.name, QString(QLatin1Char(field.type)))
+                      .arg(printable(field.name), printable(QString(QLatin1Char(field.type))))
                       .arg(field.length)
                       .arg(field.decimals));
     }
@@ -64,7 +74,7 @@ int runDbf(const QStringList &arguments)
     } else {
         QStringList names;
         for (const DbfField &field : table.fields)
-            names << field.name;
+            names << printable(field.name);
         printLine(names.join(QLatin1Char('\t')));
         QStringList values;
         for (qint64 n = 1; n <= table.readableRecords(); ++n) {

@@ -40,12 +40,12 @@ public:
     void processEvents() override {}
 };
 
-QByteArray dbfFile(int records, const QStringList &fieldSpecs,
+QByteArray dbfFile(int records, const QStringList &fieldLayout,
                    const std::function<QStringList(int)> &values)
 {
     QList<DbfField> fields;
-    for (const QString &spec : fieldSpecs) {
-        const QStringList parts = spec.split(QLatin1Char(':'));
+    for (const QString &layout : fieldLayout) {
+        const QStringList parts = layout.split(QLatin1Char(':'));
         DbfField field;
         field.name = parts[0];
         field.type = parts[1].toLatin1().at(0);

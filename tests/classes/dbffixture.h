@@ -14,11 +14,11 @@
 // deleted (the star is dropped from the value).
 namespace DbfFixture {
 
-inline QList<DbfField> fields(const QStringList &specs)
+inline QList<DbfField> fields(const QStringList &layouts)
 {
     QList<DbfField> list;
-    for (const QString &spec : specs) {
-        const QStringList parts = spec.split(QLatin1Char(':'));
+    for (const QString &layout : layouts) {
+        const QStringList parts = layout.split(QLatin1Char(':'));
         DbfField field;
         field.name = parts[0];
         field.type = parts[1].toLatin1().at(0);
@@ -28,9 +28,9 @@ inline QList<DbfField> fields(const QStringList &specs)
     return list;
 }
 
-inline QByteArray file(const QStringList &fieldSpecs, const QList<QStringList> &records)
+inline QByteArray file(const QStringList &fieldLayout, const QList<QStringList> &records)
 {
-    const QList<DbfField> list = fields(fieldSpecs);
+    const QList<DbfField> list = fields(fieldLayout);
     QByteArray bytes;
     createDbfFile(list, bytes);
     for (QStringList values : records) {

@@ -93,7 +93,7 @@ private slots:
 
     void createRefusesFieldListsNoHeaderHolds_data()
     {
-        QTest::addColumn<QStringList>("specs");
+        QTest::addColumn<QStringList>("layouts");
         QTest::newRow("no field") << QStringList();
         QTest::newRow("length 0") << QStringList{QStringLiteral("A:C:0")};
         QTest::newRow("length 256") << QStringList{QStringLiteral("A:C:256")};
@@ -105,9 +105,9 @@ private slots:
 
     void createRefusesFieldListsNoHeaderHolds()
     {
-        QFETCH(QStringList, specs);
+        QFETCH(QStringList, layouts);
         QByteArray file("old");
-        QVERIFY(!createDbfFile(DbfFixture::fields(specs), file));
+        QVERIFY(!createDbfFile(DbfFixture::fields(layouts), file));
         QVERIFY(file.isEmpty());
     }
 

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -49,10 +50,11 @@ FileChooserWidget::FileChooserWidget(WorkingState &state, QWidget *parent)
     connect(m_dir, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
         openFolder(item->data(PathRole).toString());
     });
-    connect(m_fle, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *item) { emit fileChosen(item->text()); });
-    connect(m_fle, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem *item) { emit fileChosen(item->text()); });
+    // A file is chosen when it becomes the current one, by the mouse or the keys alike.
+    connect(m_fle, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            emit fileChosen(m_fle->item(row)->text());
+    });
 }
 
 QString FileChooserWidget::folderPath() const
@@ -78,8 +80,10 @@ bool FileChooserWidget::chooseFile(const QString &name)
 {
     for (int i = 0; i < m_fle->count(); ++i) {
         if (m_fle->item(i)->text().compare(name, Qt::CaseInsensitive) == 0) {
-            m_fle->setCurrentRow(i);
-            emit fileChosen(m_fle->item(i)->text());
+            if (m_fle->currentRow() == i)
+                emit fileChosen(m_fle->item(i)->text());
+            else
+                m_fle->setCurrentRow(i);
             return true;
         }
     }
@@ -127,9 +131,11 @@ void FileChooserWidget::fillFolderList()
 
 void FileChooserWidget::fillFileList()
 {
+    const QSignalBlocker blocker(m_fle);
     m_fle->clear();
     if (!m_folder.isEmpty())
         m_fle->addItems(m_state.files.list(m_folder, m_patterns));
+    m_fle->setCurrentRow(-1);
 }
 
 void FileChooserWidget::selectDriveOfFolder()

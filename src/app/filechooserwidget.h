@@ -29,7 +29,8 @@ public:
     void setPatterns(const QStringList &patterns);
     // The names in the file list.
     QStringList fileNames() const;
-    // Marks `name` in the file list and reports it as chosen; false when it is not listed.
+    // Marks `name` (letter case ignored) in the file list and reports it as chosen; false when
+    // it is not listed.
     bool chooseFile(const QString &name);
 
     QComboBox *drives() const { return m_drv; }

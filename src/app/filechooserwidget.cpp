@@ -44,11 +44,11 @@ FileChooserWidget::FileChooserWidget(WorkingState &state, QWidget *parent)
         m_drv->addItem(Drives::displayText(volume), volume.root);
 
     connect(m_drv, &QComboBox::activated, this, &FileChooserWidget::chooseDrive);
-    connect(m_dir, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
-        openFolder(item->data(PathRole).toString());
-    });
+    // The folder opens once the list's own handling of the event is over, as opening it
+    // rebuilds the list that sent the signal.
     connect(m_dir, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
-        openFolder(item->data(PathRole).toString());
+        const QString path = item->data(PathRole).toString();
+        QMetaObject::invokeMethod(this, [this, path] { openFolder(path); }, Qt::QueuedConnection);
     });
     // A file is chosen when it becomes the current one, by the mouse or the keys alike.
     connect(m_fle, &QListWidget::currentRowChanged, this, [this](int row) {

@@ -290,6 +290,24 @@ private slots:
         QCOMPARE(TestFiles::readLines(dir.filePath(QStringLiteral("7a07.quk"))).value(0), QStringLiteral(" 2 "));
     }
 
+    // Enter on a folder opens it, and the file list shows its dBASE files.
+    void aFolderOpensFromTheFolderList()
+    {
+        ImportFolder f;
+        QDir(f.path(QStringLiteral("in"))).mkpath(QStringLiteral("unter"));
+        f.writeSktrans(QStringLiteral("unter/schueler.dbf"));
+        DbfImportDialog dialog(f.state, DbfImportDialog::EntryMode::AnyDbf);
+        dialog.show();
+        auto *folders = child<QListWidget>(&dialog, QStringLiteral("dir"));
+        QCOMPARE(folders->item(folders->count() - 1)->text().trimmed(), QStringLiteral("unter"));
+        folders->setFocus();
+        QTest::keyClick(folders, Qt::Key_End);
+        QTest::keyClick(folders, Qt::Key_Return);
+        QTRY_COMPARE(items(child<QListWidget>(&dialog, QStringLiteral("fle"))),
+                     QStringList{QStringLiteral("schueler.dbf")});
+        QVERIFY(dialog.isVisible());
+    }
+
     void anUnavailableDriveIsRefused()
     {
         FaultyFileIo files;

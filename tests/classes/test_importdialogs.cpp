@@ -204,6 +204,38 @@ private slots:
         QCOMPARE(f.state.classList, QStringList{QStringLiteral("10a")});
     }
 
+    // "Ändern" shows the basic settings, "Ordner suchen...." the path dialog for the import
+    // folder, whose cancel keeps the folder.
+    void wizardOpensSettingsAndPathDialog()
+    {
+        ImportFolder f;
+        ImportWizardDialog wizard(f.state);
+        wizard.show();
+        QString opened;
+        whenModalOpens([&](QWidget *modal) {
+            opened = modal->objectName();
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        click(&wizard, QStringLiteral("cmdaendern"));
+        QCOMPARE(opened, QStringLiteral("ygrund"));
+        click(&wizard, QStringLiteral("weiter"));
+        click(&wizard, QStringLiteral("weiter"));
+        const QString folder = f.state.transferPath;
+        QCOMPARE(child<QLabel>(&wizard, QStringLiteral("lblpfad"))->text(), folder);
+        bool checked = false;
+        whenModalOpens([&](QWidget *modal) {
+            QCOMPARE(modal->objectName(), QStringLiteral("ypfad"));
+            QCOMPARE(modal->windowTitle(), QStringLiteral("Importpfad eingeben"));
+            QVERIFY(!modal->findChild<QCheckBox *>(QStringLiteral("op"))->isEnabled());
+            QTest::keyClick(modal, Qt::Key_Escape);
+            checked = true;
+        });
+        click(&wizard, QStringLiteral("cmdordner"));
+        QVERIFY(checked);
+        QCOMPARE(f.state.transferPath, folder);
+        QCOMPARE(child<QLabel>(&wizard, QStringLiteral("lblpfad"))->text(), folder);
+    }
+
     void kindPageWithoutImportFiles()
     {
         ImportFolder f;

@@ -11,6 +11,14 @@ int runAverages(const QStringList &arguments);
 // check FOLDER: one line per problem found in the class files and grade lists of the school
 // year; exit 1 when there is any.
 int runCheck(const QStringList &arguments);
+// dbf [--structure] FILE: the field names and every record of the dBASE file FILE as the
+// import reads them, tab-separated; with --structure its header and field descriptors. Exit 1
+// for a file that is no dBASE file or holds fewer records than its header counts.
+int runDbf(const QStringList &arguments);
+// import FOLDER FILE [--assign TARGET=FIELD]... [--no-preset] [--overwrite]: imports the dBASE
+// file, 5PlusWin file or sibling class file FILE into the program folder FOLDER, one line per
+// record or student with its result.
+int runImport(const QStringList &arguments);
 // print FOLDER FILE LIST OUT.pdf [WHICH]: the print-out LIST as one PDF file, every
 // confirmation answered with OK. Of the grade list FILE: spread, averages, overall-landscape,
 // overall-portrait, short-landscape, short-portrait, summary; student-grades (WHICH the roster

@@ -13,7 +13,7 @@ struct Subcommand
     const char *name;
     const char *arguments; // as the usage text shows them
     int argumentCount;
-    int optionalArguments; // how many may follow the required ones
+    int optionalArguments; // how many may follow the required ones; -1: any number
     int (*run)(const QStringList &arguments);
 };
 
@@ -21,6 +21,9 @@ struct Subcommand
 constexpr Subcommand kSubcommands[] = {
     {"averages", "FOLDER FILE", 2, 0, runAverages},
     {"check", "FOLDER", 1, 0, runCheck},
+    {"dbf", "[--structure] FILE", 1, 1, runDbf},
+    {"import", "FOLDER FILE [--assign TARGET=FIELD]... [--no-preset] [--overwrite]", 2, -1,
+     runImport},
     {"print", "FOLDER FILE LIST OUT.pdf [WHICH]", 4, 1, runPrint},
     {"points-table", "KIND MAXIMUM RESULT", 3, 0, runPointsTable},
     {"max-search", "FOLDER FILE GROUP TEST AVERAGE", 5, 0, runMaxSearch},
@@ -57,7 +60,8 @@ int main(int argc, char *argv[])
     for (const Subcommand &command : kSubcommands) {
         if (name == QLatin1String(command.name)) {
             if (arguments.size() < command.argumentCount
-                || arguments.size() > command.argumentCount + command.optionalArguments)
+                || (command.optionalArguments >= 0
+                    && arguments.size() > command.argumentCount + command.optionalArguments))
                 return usage();
             return command.run(arguments);
         }

@@ -22,6 +22,7 @@
 #include "app/guards.h"
 #include "app/workingstate.h"
 #include "classes/classfile.h"
+#include "classes/importwizarddialog.h"
 #include "classes/studentwindow.h"
 #include "final/finalgradedialog.h"
 #include "grades/arithmetic.h"
@@ -297,7 +298,7 @@ void GradeBookWindow::buildMenus()
                                QStringLiteral("yglist"), QStringLiteral("ykglist"),
                                QStringLiteral("ysich"), QStringLiteral("yruck"),
                                QStringLiteral("yadat"), QStringLiteral("yeti"),
-                               QStringLiteral("yptab")};
+                               QStringLiteral("yptab"), QStringLiteral("mimport")};
     for (QAction *action : findChildren<QAction *>()) {
         if (!action->isSeparator() && !action->menu() && !action->objectName().isEmpty()
             && !wired.contains(action->objectName()) && action->objectName() != QLatin1String("ydein"))
@@ -311,6 +312,12 @@ void GradeBookWindow::buildMenus()
     for (const char *name : {"endnote1", "endnote2"})
         connect(entry(QString::fromLatin1(name)), &QAction::triggered, this,
                 [this]() { requireOpenGradeList(m_state, this); });
+    connect(entry(QStringLiteral("mimport")), &QAction::triggered, this, [this] {
+        if (refuseDuringStudentTransaction(m_state))
+            return;
+        ImportWizardDialog wizard(m_state, this);
+        wizard.exec();
+    });
     connect(entry(QStringLiteral("ysich")), &QAction::triggered, this,
             [this] { startBackup(m_state, this); });
     connect(entry(QStringLiteral("yruck")), &QAction::triggered, this,

@@ -269,22 +269,26 @@ void removeStudent(WorkingState &state)
     roster.currentStudent = 0;
 }
 
+int highestStudentNumberOfYear(WorkingState &state)
+{
+    // The scan reads into a roster of its own, so the loaded class and its unsaved changes stay
+    // as they are.
+    int highest = highestStudentNumber(state.roster, -1);
+    for (const QString &designation : std::as_const(state.classList)) {
+        if (!isValidDesignation(designation))
+            continue;
+        ClassRoster scanned;
+        bool countRead = false;
+        readClassFile(state, designation, scanned, countRead);
+        highest = highestStudentNumber(scanned, highest);
+    }
+    return highest == -1 ? 0 : highest;
+}
+
 QString nextStudentNumber(WorkingState &state)
 {
-    if (state.lastStudentNumber == -1) {
-        // The scan reads into a roster of its own, so the loaded class and its unsaved changes
-        // stay as they are.
-        int highest = highestStudentNumber(state.roster, -1);
-        for (const QString &designation : std::as_const(state.classList)) {
-            if (!isValidDesignation(designation))
-                continue;
-            ClassRoster scanned;
-            bool countRead = false;
-            readClassFile(state, designation, scanned, countRead);
-            highest = highestStudentNumber(scanned, highest);
-        }
-        state.lastStudentNumber = highest == -1 ? 0 : highest;
-    }
+    if (state.lastStudentNumber == -1)
+        state.lastStudentNumber = highestStudentNumberOfYear(state);
     ++state.lastStudentNumber;
     return QLatin1Char(' ') + QString::number(state.lastStudentNumber);
 }

@@ -43,6 +43,10 @@ bool insertStudent(WorkingState &state);
 // emptied. Nothing happens without a selected student of the roster.
 void removeStudent(WorkingState &state);
 
+// The highest student number of the loaded roster and of every class of the class list, read
+// without touching the roster; 0 when none holds a number.
+int highestStudentNumberOfYear(WorkingState &state);
+
 // The number for a new student, " 18": one more than the highest number handed out or found.
 // The first call of a run scans every class of the class list for the highest number.
 QString nextStudentNumber(WorkingState &state);

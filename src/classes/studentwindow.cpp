@@ -24,6 +24,7 @@
 #include "classes/classdialog.h"
 #include "classes/classfile.h"
 #include "classes/classmanagement.h"
+#include "classes/importwizarddialog.h"
 #include "classes/studentchanges.h"
 #include "classes/studentpicture.h"
 #include "platform/prompter.h"
@@ -341,9 +342,15 @@ void StudentWindow::buildMenus()
     QAction *newYear = add(admin, "mnjahr", "&Neues Schuljahr");
 
     // Entries whose windows do not exist yet stay visible but disabled.
-    for (QAction *action : {import, pictures, groups, newYear})
+    for (QAction *action : {pictures, groups, newYear})
         action->setEnabled(false);
 
+    connect(import, &QAction::triggered, this, [this] {
+        if (refuseDuringStudentTransaction(m_state))
+            return;
+        ImportWizardDialog wizard(m_state, this);
+        wizard.exec();
+    });
     connect(close, &QAction::triggered, this, &QWidget::hide);
     connect(grades, &QAction::triggered, this, &QWidget::hide);
     connect(admit, &QAction::triggered, this, &StudentWindow::startAdmission);

@@ -178,7 +178,97 @@ private:
     QSaveFile m_file;
 };
 
+// A file read whole into memory.
+class MemorySource : public FileIo::Source
+{
+public:
+    explicit MemorySource(QByteArray bytes) : m_bytes(std::move(bytes)) {}
+
+    qint64 size() const override { return m_bytes.size(); }
+
+    bool read(qint64 offset, qint64 length, QByteArray &bytes, QString &) override
+    {
+        if (offset < 0 || length < 0 || offset >= m_bytes.size()) {
+            bytes.clear();
+            return true;
+        }
+        bytes = m_bytes.mid(offset, std::min(length, qint64(m_bytes.size()) - offset));
+        return true;
+    }
+
+private:
+    QByteArray m_bytes;
+};
+
+// A file of the disk kept open; each read seeks to its position.
+class DiskSource : public FileIo::Source
+{
+public:
+    explicit DiskSource(const QString &path) : m_file(path) {}
+
+    bool open(QString &error)
+    {
+        if (!m_file.exists()) {
+            error = QStringLiteral("Datei nicht gefunden: ") + QDir::toNativeSeparators(m_file.fileName());
+            return false;
+        }
+        if (m_file.open(QIODevice::ReadOnly)) {
+            m_size = m_file.size();
+            return true;
+        }
+        error = errorText(QStringLiteral("Datei kann nicht gelesen werden"), m_file.fileName(),
+                          m_file.errorString());
+        return false;
+    }
+
+    qint64 size() const override { return m_size; }
+
+    bool read(qint64 offset, qint64 length, QByteArray &bytes, QString &error) override
+    {
+        bytes.clear();
+        if (offset < 0 || length <= 0 || offset >= m_size)
+            return true;
+        length = std::min(length, m_size - offset);
+        bytes.resize(length);
+        qint64 got = -1;
+        if (m_file.seek(offset))
+            got = m_file.read(bytes.data(), length);
+        if (got < 0) {
+            bytes.clear();
+            error = errorText(QStringLiteral("Fehler beim Lesen"), m_file.fileName(),
+                              m_file.errorString());
+            return false;
+        }
+        bytes.truncate(got);
+        return true;
+    }
+
+private:
+    QFile m_file;
+    qint64 m_size = 0;
+};
+
 } // namespace
+
+std::unique_ptr<FileIo::Source> FileIo::openSource(const QString &path, QString &error)
+{
+    QByteArray bytes;
+    if (!readAll(path, bytes, error))
+        return nullptr;
+    return std::make_unique<MemorySource>(std::move(bytes));
+}
+
+std::unique_ptr<FileIo::Source> QtFileIo::openSource(const QString &path, QString &error)
+{
+    if (!Paths::isUsable(path)) {
+        error = Paths::unavailableText(path);
+        return nullptr;
+    }
+    auto source = std::make_unique<DiskSource>(path);
+    if (!source->open(error))
+        return nullptr;
+    return source;
+}
 
 bool FileIo::readHead(const QString &path, qsizetype maxBytes, QByteArray &bytes, QString &error)
 {

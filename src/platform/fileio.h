@@ -32,6 +32,18 @@ public:
         virtual bool commit(QString &error) = 0;
     };
 
+    // A file opened for reading at byte positions, kept open for one operation and closed when
+    // it is destroyed.
+    class Source
+    {
+    public:
+        virtual ~Source() = default;
+        // The length of the file when it was opened.
+        virtual qint64 size() const = 0;
+        // Up to `length` bytes from `offset` (fewer at the end of the file, none past it).
+        virtual bool read(qint64 offset, qint64 length, QByteArray &bytes, QString &error) = 0;
+    };
+
     virtual ~FileIo() = default;
 
     virtual bool readAll(const QString &path, QByteArray &bytes, QString &error) = 0;
@@ -40,6 +52,9 @@ public:
     virtual bool readHead(const QString &path, qsizetype maxBytes, QByteArray &bytes,
                           QString &error);
     virtual std::unique_ptr<Replacement> beginReplace(const QString &path, QString &error) = 0;
+    // Opens `path` for reading by position. The base reads the whole file through `readAll`
+    // and serves it from memory; null, with the error, when that fails.
+    virtual std::unique_ptr<Source> openSource(const QString &path, QString &error);
 
     virtual bool exists(const QString &path) = 0;
     // Deleting never reports a failure.
@@ -80,6 +95,7 @@ public:
     bool readHead(const QString &path, qsizetype maxBytes, QByteArray &bytes,
                   QString &error) override;
     std::unique_ptr<Replacement> beginReplace(const QString &path, QString &error) override;
+    std::unique_ptr<Source> openSource(const QString &path, QString &error) override;
     bool exists(const QString &path) override;
     void remove(const QString &path) override;
     QStringList list(const QString &folder, const QStringList &patterns) override;

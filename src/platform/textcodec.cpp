@@ -106,6 +106,8 @@ QString convertDosToAnsi(const QString &text)
 {
     QString result = text;
     for (QChar &c : result) {
+        if (c.unicode() < 0x80)
+            continue;
         for (std::size_t i = 0; i < kDosBytes.size(); ++i) {
             if (c.unicode() == decodeByte(kDosBytes[i])) {
                 c = QChar(kAnsiLetters[i]);

@@ -8,6 +8,7 @@
 #include "platform/fileio.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
+#include "safety/keptfiles.h"
 
 namespace {
 
@@ -168,14 +169,7 @@ private:
     // The first state of a file in this minute's folder is the one kept.
     bool keepReplacedFile(const QString &name, const QString &path, QString &error)
     {
-        const QString folder = Paths::join(m_state.programFolder, keptFilesFolderName(m_now));
-        if (!m_keptFolderMade) {
-            if (!m_state.files.makeFolder(folder, error))
-                return false;
-            m_keptFolderMade = true;
-        }
-        const QString kept = Paths::join(folder, name);
-        return m_state.files.exists(kept) || m_state.files.copy(path, kept, error);
+        return m_keeper.keep(name, path, error);
     }
 
     WorkingState &m_state;
@@ -184,7 +178,7 @@ private:
     QDateTime m_now;
     QString m_source;
     QString m_destination;
-    bool m_keptFolderMade = false;
+    FileKeeper m_keeper{m_state, keptFilesFolderName(m_now)};
     BackupReport m_report;
 };
 

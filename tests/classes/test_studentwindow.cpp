@@ -1,6 +1,7 @@
 #include <functional>
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QApplication>
 #include <QImage>
@@ -672,12 +673,46 @@ private slots:
         QCOMPARE(opened, QStringLiteral("ygrund"));
     }
 
+    // "Import von Klassen" leads through the wizard to the class dialog; the imported class
+    // appears in the class list.
+    void importFromTheFileMenu()
+    {
+        Zent z;
+        QDir(z.dir.path()).mkpath(QStringLiteral("in"));
+        z.state.transferPath = z.path(QStringLiteral("in")) + QLatin1Char('/');
+        z.writeClass(QStringLiteral("in/6b07.quk"), QStringLiteral("Quelle"), numberedStudents(2, 300));
+        z.open();
+        bool copied = false;
+        whenModalOpens([&](QWidget *wizard) {
+            QCOMPARE(wizard->objectName(), QStringLiteral("kimp"));
+            auto *next = wizard->findChild<QPushButton *>(QStringLiteral("weiter"));
+            for (int i = 0; i < 4; ++i)
+                QTest::mouseClick(next, Qt::LeftButton);
+            whenModalOpens([&](QWidget *dialog) {
+                QCOMPARE(dialog->objectName(), QStringLiteral("yimp"));
+                auto *found = dialog->findChild<QListWidget *>(QStringLiteral("lst1"));
+                QCOMPARE(found->count(), 1);
+                QTest::mouseClick(found->viewport(), Qt::LeftButton, {},
+                                  found->visualItemRect(found->item(0)).center());
+                QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("cmdein")), Qt::LeftButton);
+                QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("ok")), Qt::LeftButton);
+                copied = true;
+            });
+            QTest::mouseClick(next, Qt::LeftButton);
+        });
+        z.win.entry(QStringLiteral("mimport"))->trigger();
+        QVERIFY(copied);
+        QCOMPARE(z.list("lst1")->count(), 1);
+        QCOMPARE(z.list("lst1")->item(0)->text(), QStringLiteral("6b"));
+        QCOMPARE(TestFiles::readLines(z.path(QStringLiteral("6b07.quk"))).value(1), QStringLiteral("Quelle"));
+    }
+
     void laterEntriesPresentButDisabled()
     {
         Zent z;
-        for (const char *name : {"mimport", "mbild", "mgruppe", "mnjahr"})
+        for (const char *name : {"mbild", "mgruppe", "mnjahr"})
             QVERIFY(!z.win.entry(QLatin1String(name))->isEnabled());
-        for (const char *name : {"mschliess", "msdaten", "mnamen", "mnotlist", "mneu", "mlosch", "mneukl", "mklaend", "mkllosch", "mnoten", "mgrund"})
+        for (const char *name : {"mimport", "mschliess", "msdaten", "mnamen", "mnotlist", "mneu", "mlosch", "mneukl", "mklaend", "mkllosch", "mnoten", "mgrund"})
             QVERIFY(z.win.entry(QLatin1String(name))->isEnabled());
         QCOMPARE(z.win.entry(QStringLiteral("mneu"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
         QCOMPARE(z.win.entry(QStringLiteral("mlosch"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));

@@ -37,6 +37,11 @@ public:
     bool readHead(const QString &path, qsizetype maxBytes, QByteArray &bytes,
                   QString &error) override;
     std::unique_ptr<Replacement> beginReplace(const QString &path, QString &error) override;
+    // Reads the file whole through `readAll`, so a read fault hits the opening.
+    std::unique_ptr<Source> openSource(const QString &path, QString &error) override
+    {
+        return FileIo::openSource(path, error);
+    }
     bool openFolder(const QString &folder, QString &error) override;
     bool makeFolder(const QString &path, QString &error) override;
     QList<Volume> volumes() override;

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct WorkingState;
+
+// Keeps files of the program folder before an operation replaces or deletes them: each is copied
+// atomically into one folder of the program folder named for the operation and its moment
+// ("Vor dem Rücklesen 2007-09-03 14-05"). The folder is made with the first file kept; the
+// first state of a file kept in that folder is the one that stays.
+class FileKeeper
+{
+public:
+    FileKeeper(WorkingState &state, QString folderName);
+
+    // Copies the file `name` at `path` into the folder. False, with the error, when the folder
+    // cannot be made or the copy fails; the file itself is never touched.
+    bool keep(const QString &name, const QString &path, QString &error);
+
+    // The folder's path.
+    QString folder() const;
+    // The names of the files kept so far.
+    const QStringList &kept() const { return m_kept; }
+
+private:
+    WorkingState &m_state;
+    QString m_folderName;
+    bool m_folderMade = false;
+    QStringList m_kept;
+};

@@ -1,0 +1,185 @@
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "../classes/dbffixture.h"
+#include "platform/textcodec.h"
+#include "testfiles.h"
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run runTool(const QStringList &arguments)
+{
+    QProcess process;
+    process.setProgram(QStringLiteral(VARNOLITH_BINARY_DIR "/varnolith-tool"));
+    process.setArguments(arguments);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start();
+    Run run;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+QStringList lines(const QString &out)
+{
+    return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QString writtenFixture()
+{
+    return TestFiles::dataFolder(QStringLiteral("dbf-written/zeug_exp.dbf"));
+}
+
+} // namespace
+
+class TestDbfCommands : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    QString programFolder(const QString &name)
+    {
+        const QString folder = m_dir.filePath(name);
+        QDir(folder).removeRecursively();
+        TestFiles::copyFolder(TestFiles::dataFolder(QStringLiteral("gradelist-worked")), folder);
+        return folder;
+    }
+
+private slots:
+    void dbfPrintsRecordsAndStructure()
+    {
+        const Run run = runTool({QStringLiteral("dbf"), writtenFixture()});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QString());
+        QCOMPARE(lines(run.out),
+                 (QStringList{QStringLiteral("KLASSE\tZUNAME_S\tVORNAME_S\tFACH\tSCHNITT\tINFO\tZEUGNIS\tZEITPUNKT"),
+                              QStringLiteral("7a\tMüller\tJßrgen\tMathematik\t\t2-3\t2\tHalbjahr"),
+                              QStringLiteral("7a\tÜber\tAnna\tMathematik\t\t1+\t1\tHalbjahr"),
+                              QStringLiteral("7a\tSehr-langer-Nachname\tEva\tMathematik\t\t4,4\t4\tHalbjahr")}));
+        const Run structure = runTool({QStringLiteral("dbf"), QStringLiteral("--structure"), writtenFixture()});
+        QCOMPARE(structure.exitCode, 0);
+        const QStringList shown = lines(structure.out);
+        QCOMPARE(shown.mid(0, 4), (QStringList{QStringLiteral("records\t3"), QStringLiteral("header\t290"),
+                                               QStringLiteral("record\t98"),
+                                               QStringLiteral("field\tKLASSE\tC\t14\t0")}));
+        QCOMPARE(shown.size(), 3 + 8);
+        QCOMPARE(shown.last(), QStringLiteral("field\tZEITPUNKT\tC\t11\t0"));
+    }
+
+    void dbfOfDamagedFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("records");
+        QTest::addColumn<QString>("error");
+        const QByteArray good = TestFiles::readBytes(writtenFixture());
+        QTest::newRow("last record cut") << good.left(good.size() - 5) << 2
+            << QStringLiteral("Die Datei enthält nur 2 vollständige Datensätze (laut Dateikopf 3).");
+        QTest::newRow("no header") << good.left(20) << -1
+            << QStringLiteral("Die Datei \"x.dbf\" ist keine gültige dBASE-Datei.");
+        QByteArray controls = good;
+        controls[290 + 1 + 2] = '\t';
+        controls[290 + 1 + 14 + 6] = '\0';
+        QTest::newRow("controls") << controls << 3 << QString();
+    }
+
+    void dbfOfDamagedFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, records);
+        QFETCH(QString, error);
+        const QString path = m_dir.filePath(QStringLiteral("x.dbf"));
+        TestFiles::writeBytes(path, bytes);
+        const Run run = runTool({QStringLiteral("dbf"), path});
+        QCOMPARE(run.exitCode, error.isEmpty() ? 0 : 1);
+        QCOMPARE(run.err.trimmed(), error);
+        QCOMPARE(lines(run.out).size(), records + 1);
+        if (error.isEmpty())
+            QCOMPARE(lines(run.out)[1].section(QLatin1Char('\t'), 0, 1), QStringLiteral("7a\tMüller"));
+    }
+
+    void importOfADbfFile()
+    {
+        const QString folder = programFolder(QStringLiteral("dbf"));
+        const QString in = m_dir.filePath(QStringLiteral("sktrans.dbf"));
+        TestFiles::writeBytes(in, DbfFixture::file(DbfFixture::sktransFields(), {
+            {QStringLiteral("Über"), QStringLiteral("Ute"), QStringLiteral("W"), QStringLiteral("19950312"),
+             QString(), QString(), QStringLiteral("RS7a"), QStringLiteral("Herr Ast")},
+            {QStringLiteral("Ast"), QStringLiteral("Al"), QStringLiteral("m"), QStringLiteral("19950101"),
+             QString(), QString(), QStringLiteral("Sport"), QString()}}));
+        const Run run = runTool({QStringLiteral("import"), folder, in, QStringLiteral("--assign"),
+                                 QStringLiteral("teacher=LEHRER")});
+        QCOMPARE(run.exitCode, 0);
+        // The worked example's class holds numbers up to 24 (student numbers go on from there).
+        const QStringList shown = lines(run.out);
+        QCOMPARE(shown.size(), 2);
+        QVERIFY2(shown[0].startsWith(QStringLiteral("1\tadded\t7a\t")), qPrintable(shown[0]));
+        QVERIFY(shown[0].endsWith(QStringLiteral("\tfÜber, Ute")));
+        QCOMPARE(shown[1], QStringLiteral("2\tlevel\tSport\t\t"));
+        QVERIFY(run.err.contains(QStringLiteral("Import beendet.")));
+        const QStringList file = TestFiles::readLines(QDir(folder).filePath(QStringLiteral("7a07.quk")));
+        QCOMPARE(file.mid(0, 3), (QStringList{QStringLiteral(" 1 "), QStringLiteral("Herr Ast"),
+                                              QStringLiteral("fÜber, Ute")}));
+        const Run again = runTool({QStringLiteral("import"), folder, in});
+        QCOMPARE(lines(again.out).value(0), QStringLiteral("1\tduplicate\t7a\t\tfÜber, Ute"));
+
+        const Run refused = runTool({QStringLiteral("import"), folder, in, QStringLiteral("--no-preset")});
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY(refused.err.contains(QStringLiteral("Ohne das Feld \"Klasse\" kann kein Import stattfinden.")));
+        const Run badTarget = runTool({QStringLiteral("import"), folder, in, QStringLiteral("--assign"),
+                                       QStringLiteral("colour=X")});
+        QCOMPARE(badTarget.exitCode, 2);
+    }
+
+    void importOfImpAndSiblingFiles()
+    {
+        const QString folder = programFolder(QStringLiteral("imp"));
+        QDir(m_dir.path()).mkpath(QStringLiteral("src"));
+        const QString imp = m_dir.filePath(QStringLiteral("src/9A.IMP"));
+        QByteArray bytes;
+        for (const char *line : {"M\x81ller", "Jan", "m", "9a", "rk"})
+            TextCodec::appendLine(bytes, TextCodec::decode(QByteArray(line)));
+        TestFiles::writeBytes(imp, bytes);
+        const QString classFile = QDir(folder).filePath(QStringLiteral("9a07.quk"));
+        const QByteArray before = TestFiles::readBytes(classFile);
+        const Run kept = runTool({QStringLiteral("import"), folder, imp});
+        QCOMPARE(kept.exitCode, 0);
+        QCOMPARE(lines(kept.out), QStringList{QStringLiteral("0\tkept\t9a\t\t")});
+        QCOMPARE(TestFiles::readBytes(classFile), before);
+        const Run overwritten = runTool({QStringLiteral("import"), folder, imp, QStringLiteral("--overwrite")});
+        QCOMPARE(overwritten.exitCode, 0);
+        QCOMPARE(lines(overwritten.out).size(), 1);
+        QVERIFY(lines(overwritten.out)[0].endsWith(QStringLiteral("\tmMüller, Jan")));
+        QCOMPARE(TestFiles::readLines(classFile).value(0), QStringLiteral(" 1 "));
+
+        const QString sibling = m_dir.filePath(QStringLiteral("src/8c07.quk"));
+        TestFiles::writeLines(sibling, {QStringLiteral(" 0 "), QStringLiteral("Quendal")});
+        const Run copied = runTool({QStringLiteral("import"), folder, sibling});
+        QCOMPARE(copied.exitCode, 0);
+        QCOMPARE(lines(copied.out), QStringList{QStringLiteral("1\tcopied\t8c\t\t")});
+        QCOMPARE(TestFiles::readLines(QDir(folder).filePath(QStringLiteral("8c07.quk"))).value(1),
+                 QStringLiteral("Quendal"));
+        const QString otherYear = m_dir.filePath(QStringLiteral("src/8c06.quk"));
+        TestFiles::writeLines(otherYear, {QStringLiteral(" 0 ")});
+        QCOMPARE(runTool({QStringLiteral("import"), folder, otherYear}).exitCode, 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDbfCommands)
+#include "test_dbfcommands.moc"

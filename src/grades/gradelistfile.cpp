@@ -309,9 +309,14 @@ bool saveGradeList(WorkingState &state)
 {
     if (refuseOddFileName(state))
         return false;
+    const int n = rosterCount(state);
+    // Whatever changed the results or weights, the averages written are those of what is written:
+    // every student's group averages and overall grade, the class's, and the class averages of
+    // the tests and groups. The open list holds them afterwards, so every view shows them too.
+    computeAllStudentAverages(state.gradeList, n);
+    computeClassAverages(state.gradeList, n);
     const GradeList &list = state.gradeList;
     const ClassRoster &roster = state.roster;
-    const int n = rosterCount(state);
     TextFileWriter writer(state.prompter, state.files, gradeListPath(state));
 
     writer.line(list.title);

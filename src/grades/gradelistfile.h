@@ -41,6 +41,8 @@ struct GradeListLoadReport
 // False when the reading was given up.
 bool loadGradeList(WorkingState &state, GradeListLoadReport *report = nullptr);
 
-// Writes the grade list with the rows of the present roster in roster order, replacing the file
-// atomically. A cancelled or failed write keeps the previous file whole. False then.
+// Computes every average of the open grade list (students, class, tests and groups), then
+// writes it with the rows of the present roster in roster order, replacing the file atomically.
+// So no caller can write averages that belong to results or weights of before. A cancelled or
+// failed write keeps the previous file whole. False then.
 bool saveGradeList(WorkingState &state);

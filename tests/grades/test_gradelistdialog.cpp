@@ -8,7 +8,10 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "classes/classfile.h"
 #include "gradebook.h"
+#include "grades/arithmetic.h"
+#include "grades/gradelistfile.h"
 #include "grades/gradelistdialog.h"
 #include "modal.h"
 #include "testfiles.h"
@@ -113,6 +116,94 @@ GradeList mainWithParts(bool withThird)
     return list;
 }
 
+// A list in `mode` for the four students of the book, with results in every group and its
+// averages computed for the weights it is written with: group 1 holds its own test and, as the
+// mode asks, the references to groups 2 and 3.
+GradeList weightedList(int mode)
+{
+    GradeList list = ProgramFolder::simpleList(QStringLiteral("Biologie"));
+    list.groupMode = GroupMode(mode);
+    list.groupCount = mode == 0 ? 1 : 3;
+    const QStringList names = {QString(), QStringLiteral("Schriftlich"), QStringLiteral("Exen"),
+                               QStringLiteral("Mündlich")};
+    for (int g = 1; g <= list.groupCount; ++g) {
+        list.groups[g].name = mode == 0 ? QString() : names[g];
+        list.groups[g].weight = QStringLiteral("100%");
+    }
+    const auto add = [&list](int g, const Test &test, const QList<int> &values) {
+        const int t = ++list.groups[g].testCount;
+        list.groups[g].tests[t] = test;
+        for (int s = 1; s <= int(values.size()); ++s)
+            list.cell(s, g, t).value = qint16(values[s - 1]);
+    };
+    const auto reference = [&](int group) {
+        add(1, Test{names[group], QStringLiteral("***"), QStringLiteral("-%1").arg(group), QString()}, {});
+    };
+    if (mode == 1) {
+        reference(2);
+        reference(3);
+    } else if (mode == 2) {
+        reference(3);
+    }
+    const QString grades = QStringLiteral("0");
+    add(1, Test{QStringLiteral("1. SA"), QStringLiteral("1.10."), QStringLiteral("100%"), grades},
+        {200, 300, 500, -1});
+    add(1, Test{QStringLiteral("2. SA"), QStringLiteral("1.12."), QStringLiteral("100%"), grades},
+        {250, 400, 450, 300});
+    if (mode > 0) {
+        add(2, Test{QStringLiteral("Ex 1"), QStringLiteral("2.10."), QStringLiteral("100%"), grades},
+            {100, 400, 300, 250});
+        add(2, Test{QStringLiteral("Ex 2"), QStringLiteral("9.10."), QStringLiteral("100%"), grades},
+            {150, -2, 350, 200});
+        add(3, Test{QStringLiteral("Abfrage"), QStringLiteral("=*="), QStringLiteral("100%"), grades},
+            {600, 200, 100, 300});
+    }
+    computeAllStudentAverages(list, 4);
+    computeClassAverages(list, 4);
+    return list;
+}
+
+// The grade list `fileName` as its file holds it, and the same list with every average
+// computed afresh from its results and weights.
+std::pair<GradeList, GradeList> storedAndComputed(const GradeBook &book, const QString &fileName)
+{
+    ScriptedPrompter quiet;
+    WorkingState other(quiet);
+    other.programFolder = book.state.programFolder;
+    other.settings = book.state.settings;
+    other.activeClass = QStringLiteral("5a");
+    other.gradeListFile = fileName;
+    const bool loaded = loadClass(other) && loadGradeList(other);
+    if (!loaded)
+        qWarning("%s could not be read", qPrintable(fileName));
+    GradeList computed = other.gradeList;
+    computeAllStudentAverages(computed, other.roster.count);
+    computeClassAverages(computed, other.roster.count);
+    return {other.gradeList, computed};
+}
+
+// Every average cell (rows 0..4: overall, groups, and the class's tests) as "row/group/test=value".
+QStringList averageCells(const GradeList &list)
+{
+    QStringList cells;
+    for (int r = 0; r <= 4; ++r) {
+        cells << QStringLiteral("%1/0/0=%2").arg(r).arg(list.cell(r, 0, 0).value);
+        for (int g = 1; g <= list.groupCount; ++g) {
+            for (int t = 0; t <= (r == 0 ? list.groups[g].testCount : 0); ++t)
+                cells << QStringLiteral("%1/%2/%3=%4").arg(r).arg(g).arg(t).arg(list.cell(r, g, t).value);
+        }
+    }
+    return cells;
+}
+
+// A student's line in the main window for the overall grade `value`.
+QString studentLine(qint16 value, const QString &nameField)
+{
+    const int tenths = value < 0 ? 0 : value / 10;
+    return QLatin1Char(value >= 430 ? '!' : ' ')
+        + QStringLiteral(" %1,%2  ").arg(tenths / 10).arg(tenths % 10) + nameField.mid(1);
+}
+
 } // namespace
 
 class TestGradeListDialog : public QObject
@@ -185,6 +276,66 @@ private slots:
         // One column per group, the references among the tests of group 1.
         for (int k = 0; k < 3; ++k)
             QCOMPARE(book.control(QStringLiteral("lst3(%1)").arg(k))->isVisible(), k < groupCount);
+    }
+
+
+    // Regression: the change mode of "&Notenliste bearbeiten" wrote the new weights with the
+    // averages of the old ones, so every overall grade stayed stale until some other dialog
+    // saved the list.
+    void aChangedWeightLeavesNoStaleAverages_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("box"); // the weight box changed, -1 for none
+        QTest::addColumn<QString>("weight");
+        QTest::addColumn<bool>("overallChanges");
+        QTest::newRow("mode 0, averages of an older test weight") << 0 << -1 << QString() << true;
+        QTest::newRow("mode 1, group 1 (counts for nothing)") << 1 << 3 << QStringLiteral("300") << false;
+        QTest::newRow("mode 1, group 2 as a grade of group 1") << 1 << 5 << QStringLiteral("300") << true;
+        QTest::newRow("mode 1, group 3 as a grade of group 1") << 1 << 7 << QStringLiteral("300") << true;
+        QTest::newRow("mode 1, group 2 to nothing") << 1 << 5 << QStringLiteral("0") << true;
+        QTest::newRow("mode 2, group 1") << 2 << 3 << QStringLiteral("300") << true;
+        QTest::newRow("mode 2, group 2") << 2 << 5 << QStringLiteral("300") << true;
+        QTest::newRow("mode 2, group 3 as a grade of group 1") << 2 << 7 << QStringLiteral("300") << true;
+        QTest::newRow("mode 3, group 1") << 3 << 3 << QStringLiteral("300") << true;
+        QTest::newRow("mode 3, group 2") << 3 << 5 << QStringLiteral("33.5") << true;
+        QTest::newRow("mode 3, group 3") << 3 << 7 << QStringLiteral("300") << true;
+    }
+    void aChangedWeightLeavesNoStaleAverages()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, box);
+        QFETCH(QString, weight);
+        QFETCH(bool, overallChanges);
+        const QString file = QStringLiteral("b5a.n07");
+        GradeList written = weightedList(mode);
+        if (mode == 0) // stored by an older version after the test's weight was raised
+            written.groups[1].tests[2].weight = QStringLiteral("300%");
+        GradeBook book;
+        book.addClassWithLists({{file, written}});
+        book.open();
+        book.openList(file);
+        whenModalOpens([&](QWidget *dialog) {
+            if (box > 0)
+                child<QLineEdit>(dialog, QStringLiteral("txt(%1)").arg(box))->setText(weight);
+            press(dialog, "ok");
+        });
+        book.window->entry(QStringLiteral("ynand"))->trigger();
+        QVERIFY(book.prompter.done());
+
+        const auto [stored, computed] = storedAndComputed(book, file);
+        QCOMPARE(averageCells(stored), averageCells(computed));
+        QCOMPARE(averageCells(book.state.gradeList), averageCells(computed));
+        bool changed = false;
+        for (int s = 1; s <= 4; ++s)
+            changed = changed || stored.cell(s, 0, 0).value != written.cell(s, 0, 0).value;
+        QCOMPARE(changed, overallChanges);
+
+        // Opened again, the main window shows the new overall grades.
+        book.openList(file);
+        QStringList lines;
+        for (int s = 1; s <= 4; ++s)
+            lines << studentLine(computed.cell(s, 0, 0).value, GradeBook::students[s - 1]);
+        QCOMPARE(book.items(QStringLiteral("lst2")), lines);
     }
 
     void optionsShowTheGroupFrame()

@@ -237,14 +237,21 @@ private slots:
         QCOMPARE(value(*state, 1, 0, 0), qint16(222));
     }
 
+    // Everything read is written back; only the first student's overall grade, stored as 222
+    // where the results give 223, is written as computed.
     void saveWritesWhatWasLoadedUnchanged()
     {
         auto state = stateWithRoster({QStringLiteral(" 17"), QStringLiteral(" 18")});
         QVERIFY(loadGradeList(*state));
-        const QByteArray before = TestFiles::readBytes(file());
+        QStringList expected = fixtureLines();
+        QCOMPARE(expected[kRowOneKeyLine + 2], QStringLiteral(" 222 "));
+        expected[kRowOneKeyLine + 2] = QStringLiteral(" 223 ");
         state->roster.pendingRecord.studentNumber = QStringLiteral(" 0"); // the key of row 0
         QVERIFY(saveGradeList(*state));
-        QCOMPARE(TestFiles::readBytes(file()), before);
+        QCOMPARE(TestFiles::readLines(file()), expected);
+        const QByteArray once = TestFiles::readBytes(file());
+        QVERIFY(saveGradeList(*state));
+        QCOMPARE(TestFiles::readBytes(file()), once);
         QCOMPARE(state->currentGroup, qint16(2));
         QCOMPARE(state->roster.currentStudent, 1);
     }
@@ -269,7 +276,10 @@ private slots:
         QCOMPARE(lines[kRowZeroKeyLine], QStringLiteral(" 7"));
         QCOMPARE(lines[kRowOneKeyLine], QStringLiteral(" 18"));
         QCOMPARE(lines[kRowOneKeyLine + kLinesPerRow], QStringLiteral(" 19"));
-        QCOMPARE(lines[kRowOneKeyLine + kLinesPerRow + 4], QStringLiteral("-2 "));
+        // The newcomer's results stay "X"; his averages are those of no result.
+        QCOMPARE(lines[kRowOneKeyLine + kLinesPerRow + 2], QStringLiteral(" 0 "));
+        QCOMPARE(lines[kRowOneKeyLine + kLinesPerRow + 4], QStringLiteral(" 0 "));
+        QCOMPARE(lines[kRowOneKeyLine + kLinesPerRow + 6], QStringLiteral("-2 "));
 
         auto again = stateWithRoster({QStringLiteral(" 18"), QStringLiteral(" 19")});
         GradeListLoadReport report;

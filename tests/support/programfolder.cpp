@@ -1,9 +1,10 @@
 #include "programfolder.h"
 
+#include <algorithm>
+
 #include "app/workingstate.h"
 #include "classes/classfile.h"
 #include "grades/arithmetic.h"
-#include "grades/gradelistfile.h"
 #include "platform/prompter.h"
 #include "testfiles.h"
 
@@ -69,9 +70,46 @@ void ProgramFolder::writeGradeList(const QString &fileName, const QString &desig
     state.settings.schoolYear = m_year;
     state.activeClass = designation;
     loadClass(state);
-    state.gradeList = list;
-    state.gradeListFile = fileName;
-    saveGradeList(state);
+    QStringList keys = {QString()};
+    for (int s = 1; s <= state.roster.count; ++s)
+        keys << state.roster.students[s].studentNumber;
+    TestFiles::writeLines(file(fileName), gradeListLines(list, keys));
+}
+
+QStringList ProgramFolder::gradeListLines(const GradeList &list, const QStringList &keys)
+{
+    const auto integer = [](int value) {
+        return (value < 0 ? QString::number(value) : QLatin1Char(' ') + QString::number(value))
+            + QLatin1Char(' ');
+    };
+    const int groups = std::clamp<int>(list.groupCount, 0, GradeList::maxGroups);
+    const auto tests = [&list](int g) {
+        return std::clamp<int>(list.groups[g].testCount, 0, GradeGroup::maxTests);
+    };
+    QStringList lines = {list.title, integer(groups), integer(int(keys.size()) - 1),
+                         integer(int(list.groupMode)), integer(list.dynTest),
+                         integer(list.dynMaximum), integer(list.dynAchievable),
+                         integer(list.dynStep)};
+    for (int g = 1; g <= groups; ++g) {
+        const GradeGroup &group = list.groups[g];
+        lines << group.name << group.weight << integer(tests(g));
+        for (int t = 1; t <= tests(g); ++t)
+            lines << group.tests[t].name << group.tests[t].date << group.tests[t].weight
+                  << group.tests[t].scoring;
+    }
+    for (int r = 0; r < keys.size(); ++r) {
+        const GradeRow &row = list.rows[r];
+        lines << keys[r] << integer(row.absentDays);
+        const auto cell = [&](int g, int t) {
+            lines << integer(row.cell(g, t).value) << row.cell(g, t).text;
+        };
+        cell(0, 0);
+        for (int g = 1; g <= groups; ++g) {
+            for (int t = 0; t <= tests(g); ++t)
+                cell(g, t);
+        }
+    }
+    return lines;
 }
 
 GradeList ProgramFolder::simpleList(const QString &title, const QList<qint16> &overall)

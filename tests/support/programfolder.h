@@ -22,8 +22,12 @@ public:
     // from `firstNumber` on.
     void writeClass(const QString &designation, const QStringList &names, int firstNumber = 1);
     // The grade list `fileName` of the class `designation` (whose file must exist), its rows
-    // matched to that class's students in roster order.
+    // matched to that class's students in roster order. Written as the list is, averages
+    // included, as a file from another computer or an older version may hold it: nothing is
+    // computed.
     void writeGradeList(const QString &fileName, const QString &designation, const GradeList &list);
+    // The lines of a grade-list file holding `list`, row r keyed with `keys[r]` (row 0 first).
+    static QStringList gradeListLines(const GradeList &list, const QStringList &keys);
 
     // A grade list with a title, no tests and the given overall grades of students 1, 2, ...
     static GradeList simpleList(const QString &title, const QList<qint16> &overall = {});

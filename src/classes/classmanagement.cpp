@@ -46,7 +46,11 @@ bool isRealClass(const QString &designation)
 bool confirmClassDialog(WorkingState &state, ClassDialogMode mode, const QString &designation,
                         const QString &header)
 {
-    const QString trimmed = designation.trimmed();
+    // A class is created in lower case, whether it is typed here or named by an admission, a
+    // class change or an import: two computers then never hold one class in two spellings
+    // ("5A07.quk" beside "5a07.quk"). An existing class keeps the spelling of its file.
+    const QString trimmed = mode == ClassDialogMode::Change ? designation.trimmed()
+                                                            : designation.trimmed().toLower();
     if (trimmed.isEmpty()) {
         state.prompter.beep();
         state.prompter.message(QStringLiteral("Bezeichnung fehlt!"), Prompter::Icon::Warning);

@@ -1,5 +1,7 @@
 #include "backupset.h"
 
+#include <QRegularExpression>
+
 #include "app/filecatalog.h"
 #include "app/settings.h"
 #include "app/views.h"
@@ -78,11 +80,13 @@ private:
                                     QStringLiteral("Dateifehler"), text, Prompter::Answer::Abort);
     }
 
-    // The settings file; a restored one is loaded at once. False when aborted.
+    // The settings file; a restored one is loaded at once. False when aborted. It keeps the name
+    // the program reads it by, whatever spelling the source folder gives it.
     bool copySettings()
     {
-        const Outcome outcome = underFileErrorBox(
-            [this](QString &error) { return copyFile(kSettingsFile, error); });
+        const Outcome outcome = underFileErrorBox([this](QString &error) {
+            return copyFile(sourceSpelling(kSettingsFile), kSettingsFile, error);
+        });
         if (outcome == Outcome::Aborted)
             return false;
         if (outcome == Outcome::Skipped)
@@ -115,14 +119,14 @@ private:
         for (const QString &name : std::as_const(names)) {
             if (group == BackupGroup::SyllabusPlans) {
                 const Outcome outcome =
-                    underFileErrorBox([&](QString &error) { return copyFile(name, error); });
+                    underFileErrorBox([&](QString &error) { return copyFile(name, name, error); });
                 if (outcome == Outcome::Aborted)
                     return false;
                 if (outcome == Outcome::Skipped)
                     m_report.failed << name;
             } else {
                 QString error;
-                if (!copyFile(name, error))
+                if (!copyFile(name, name, error))
                     m_report.failed << name;
             }
         }
@@ -152,18 +156,64 @@ private:
         return {kSettingsFile};
     }
 
-    // One file under its own name; a file of the program folder that a restore replaces is kept
-    // first.
-    bool copyFile(const QString &name, QString &error)
+    // The names of the files in `folder` that equal `name` without regard to case, `name`
+    // itself included when it is there.
+    QStringList spellingsOf(const QString &folder, const QString &name) const
     {
-        const QString to = Paths::join(m_destination, name);
-        if (m_direction == BackupDirection::Restore && m_state.files.exists(to)
-            && !keepReplacedFile(name, to, error))
-            return false;
-        if (!m_state.files.copy(Paths::join(m_source, name), to, error))
+        static const QRegularExpression wildcard(QStringLiteral("[*?\\[]"));
+        const QString pattern = name.contains(wildcard) ? QStringLiteral("*") : name;
+        QStringList found = m_state.files.list(folder, {pattern});
+        found.removeIf([&name](const QString &other) {
+            return other.compare(name, Qt::CaseInsensitive) != 0;
+        });
+        return found;
+    }
+
+    // The name under which the source folder holds `name`: that very name when it is there,
+    // else its first spelling in other letter case, else `name`.
+    QString sourceSpelling(const QString &name) const
+    {
+        const QStringList found = spellingsOf(m_source, name);
+        return found.isEmpty() || found.contains(name) ? name : found.first();
+    }
+
+    // Copies `from` of the source folder to `to` in the destination. Names are compared without
+    // regard to case, so a destination file that differs from `to` only in letter case is the
+    // same file in another spelling: it is replaced as well and removed after the copy, so that
+    // exactly one file remains, under the name `to`. A restore keeps every file it replaces
+    // first.
+    bool copyFile(const QString &from, const QString &to, QString &error)
+    {
+        const QString target = Paths::join(m_destination, to);
+        QStringList twins = spellingsOf(m_destination, to);
+        twins.removeAll(to);
+        if (m_direction == BackupDirection::Restore) {
+            if (m_state.files.exists(target) && !keepReplacedFile(to, target, error))
+                return false;
+            for (const QString &twin : std::as_const(twins)) {
+                if (!keepReplacedFile(twin, Paths::join(m_destination, twin), error))
+                    return false;
+            }
+        }
+        if (!m_state.files.copy(Paths::join(m_source, from), target, error))
             return false;
         ++m_report.copied;
+        removeTwins(to, twins);
         return true;
+    }
+
+    // Removes the other spellings of `name` once the file `name` is in place. Where the folder
+    // does not tell letter case apart, the copy has replaced the one file itself, which then
+    // lists under one spelling only, and nothing is removed. A spelling that stays is reported.
+    void removeTwins(const QString &name, const QStringList &twins)
+    {
+        if (twins.isEmpty() || !spellingsOf(m_destination, name).contains(name))
+            return;
+        for (const QString &twin : twins) {
+            m_state.files.remove(Paths::join(m_destination, twin));
+            if (spellingsOf(m_destination, twin).contains(twin))
+                m_report.twinsLeft << twin;
+        }
     }
 
     // The first state of a file in this minute's folder is the one kept.
@@ -189,7 +239,7 @@ QString countText(qsizetype n, const QString &one, const QString &many)
 
 void showFailures(WorkingState &state, BackupDirection direction, const BackupReport &report)
 {
-    if (report.failed.isEmpty() && report.skippedGroups.isEmpty())
+    if (report.failed.isEmpty() && report.skippedGroups.isEmpty() && report.twinsLeft.isEmpty())
         return;
     QString text = countText(report.copied, QStringLiteral("1 Datei wurde kopiert."),
                              QStringLiteral("%1 Dateien wurden kopiert."));
@@ -201,6 +251,11 @@ void showFailures(WorkingState &state, BackupDirection direction, const BackupRe
     if (!report.skippedGroups.isEmpty())
         text += QLatin1Char('\n') + QStringLiteral("Nicht kopiert, weil der Ordner nicht lesbar war: ")
             + report.skippedGroups.join(QStringLiteral(", "));
+    if (!report.twinsLeft.isEmpty())
+        text += QLatin1Char('\n')
+            + QStringLiteral("Nicht gelöscht, obwohl die kopierte Datei denselben Namen in anderer "
+                             "Schreibweise hat: ")
+            + report.twinsLeft.join(QStringLiteral(", "));
     state.prompter.message(text, Prompter::Icon::Warning,
                            direction == BackupDirection::Backup
                                ? QStringLiteral("Sichern von Daten")

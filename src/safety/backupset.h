@@ -40,6 +40,9 @@ struct BackupReport
     QStringList failed;
     // Groups whose folders could not be read, so that none of their files was copied.
     QStringList skippedGroups;
+    // Files of the destination that differ from a copied file only in letter case and could not
+    // be removed after the copy.
+    QStringList twinsLeft;
     bool aborted = false;
 };
 
@@ -48,7 +51,8 @@ struct BackupReport
 QString keptFilesFolderName(const QDateTime &when);
 
 // The work of "&Beginnen": copies the chosen groups in their order between the program folder
-// and the transfer path, each file under its own name. A restore of the settings loads them at
+// and the transfer path, each file under its own name; a destination file whose name differs
+// only in letter case is replaced by the copy and removed, so one file of the name remains. A restore of the settings loads them at
 // once, so the school year they carry chooses the files of the following groups, and keeps
 // every file of the program folder it replaces in the folder of `keptFilesFolderName`. Failures
 // of listing a folder, of the settings file and of syllabus plans ask "Dateifehler" (Abort,

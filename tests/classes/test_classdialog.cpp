@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -98,6 +99,7 @@ private slots:
         QTest::newRow("exists, other case") << "5A" << "Diese Klassenbezeichnung gibt es schon!";
         QTest::newRow("group") << "sport7" << "";
         QTest::newRow("class") << "6b" << "";
+        QTest::newRow("upper case, created in lower case") << "7B" << "";
     }
 
     void newClass()
@@ -127,12 +129,15 @@ private slots:
         if (!message.isEmpty())
             expectedSeen << QStringLiteral("focus");
         QCOMPARE(seen, expectedSeen);
-        const QString file = designation.trimmed() + QStringLiteral("07.quk");
+        const QString created = designation.trimmed().toLower();
+        const QString file = created + QStringLiteral("07.quk");
         if (message.isEmpty()) {
             QCOMPARE(TestFiles::readBytes(c.path(file)), QByteArray(" 0 \r\nSport Jungen\r\n"));
-            QCOMPARE(c.state.activeClass, designation);
+            QCOMPARE(c.state.activeClass, created);
             QCOMPARE(c.state.roster.count, 0);
-            QVERIFY(c.listedClasses().contains(designation));
+            QVERIFY(c.listedClasses().contains(created));
+            QCOMPARE(QDir(c.path(QString())).entryList({QStringLiteral("*.quk")}, QDir::Files, QDir::Name),
+                     (QStringList{QStringLiteral("5a07.quk"), file}));
             QCOMPARE(c.state.dialogResult, qint16(0));
         } else {
             // Cancelled: the class shown before stays active.

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QTemporaryDir>
@@ -125,7 +126,7 @@ const QStringList kCopySet = sorted(kYearFiles + QStringList{QStringLiteral("ini
 // copy set; the settings of both sides are valid for school year 24.
 struct CopyFaultFolders
 {
-    CopyFaultFolders(FaultyFileIo &files, Prompter &prompter, bool restore)
+    CopyFaultFolders(FaultyFileIo &files, Prompter &prompter, bool restore, bool twins = false)
         : restore(restore), state(prompter, files)
     {
         state.views = &views;
@@ -142,6 +143,12 @@ struct CopyFaultFolders
             saveSettings(side);
         }
         state.settings.schoolYear = QStringLiteral("24");
+        // The destination holds every file of the set in upper case instead.
+        if (twins) {
+            QDir to(destination());
+            for (const QString &name : kCopySet)
+                QVERIFY(to.rename(name, name.toUpper()));
+        }
     }
 
     BackupReport copy()
@@ -190,12 +197,21 @@ QString groupOf(const QString &name)
     return backupPhaseName(BackupGroup::Grades);
 }
 
+// The spellings of `name` in `folder`, letter case ignored, in the order of their characters.
+QStringList spellingsIn(const QString &folder, const QString &name)
+{
+    QStringList found = filesIn(folder);
+    found.removeIf([&name](const QString &other) { return other.compare(name, Qt::CaseInsensitive) != 0; });
+    found.sort(Qt::CaseSensitive);
+    return found;
+}
+
 // The steps of a clean copy of all groups, in order.
-QStringList cleanCopySteps(bool restore)
+QStringList cleanCopySteps(bool restore, bool twins = false)
 {
     FaultyFileIo files;
     PolicyPrompter prompter(PolicyPrompter::Policy::Abort);
-    CopyFaultFolders folders(files, prompter, restore);
+    CopyFaultFolders folders(files, prompter, restore, twins);
     const qsizetype before = files.steps().size();
     const BackupReport report = folders.copy();
     if (!report.failed.isEmpty() || !prompter.shown.isEmpty())
@@ -568,6 +584,211 @@ private slots:
         }
         if (report.failed.isEmpty() && report.skippedGroups.isEmpty() && !report.aborted)
             QCOMPARE(report.copied, int(kCopySet.size()));
+    }
+
+
+    // Regression: a copy beside a file whose name differs only in letter case ("5a24.quk" onto
+    // "5A24.quk") left both, and the program went on loading the old one. Now the copy replaces
+    // the other spelling, a restore keeps it first, and one file remains, under the source's
+    // name (the settings file under the name the program reads).
+    void caseTwinsLeaveOneFile_data()
+    {
+        QTest::addColumn<bool>("restore");
+        QTest::addColumn<int>("group");
+        QTest::addColumn<QString>("from");        // the source's spelling
+        QTest::addColumn<QStringList>("present"); // the destination's spellings before
+        QTest::addColumn<QString>("remains");
+        QTest::addColumn<int>("copied");
+        const auto names = [](std::initializer_list<const char *> list) {
+            QStringList result;
+            for (const char *name : list)
+                result << QString::fromLatin1(name);
+            return result;
+        };
+        const int settings = int(BackupGroup::Settings);
+        const int classes = int(BackupGroup::Classes);
+        const int grades = int(BackupGroup::Grades);
+        QTest::newRow("restore, class file onto upper case") << true << classes << "5a24.quk"
+                                                             << names({"5A24.quk"}) << "5a24.quk" << 2;
+        QTest::newRow("restore, upper-case class file") << true << classes << "5A24.quk"
+                                                        << names({"5a24.quk"}) << "5A24.quk" << 2;
+        QTest::newRow("restore, onto both spellings") << true << classes << "5a24.quk"
+                                                      << names({"5A24.quk", "5a24.quk"}) << "5a24.quk" << 2;
+        QTest::newRow("restore, grade list") << true << grades << "M5a.n24" << names({"m5a.n24"})
+                                             << "M5a.n24" << 2;
+        QTest::newRow("restore, settings beside a twin") << true << settings << "initn2.quc"
+                                                         << names({"initn2.quc", "INITN2.QUC"})
+                                                         << "initn2.quc" << 1;
+        QTest::newRow("restore, settings spelled in upper case") << true << settings << "INITN2.QUC"
+                                                                 << names({"initn2.quc"}) << "initn2.quc" << 1;
+        QTest::newRow("backup, class file onto an older twin") << false << classes << "5a24.quk"
+                                                               << names({"5A24.quk"}) << "5a24.quk" << 2;
+        QTest::newRow("backup, grade list") << false << grades << "m5a.n24" << names({"M5A.N24"})
+                                            << "m5a.n24" << 2;
+        QTest::newRow("backup, settings") << false << settings << "initn2.quc" << names({"INITN2.QUC"})
+                                          << "initn2.quc" << 1;
+    }
+    void caseTwinsLeaveOneFile()
+    {
+        QFETCH(bool, restore);
+        QFETCH(int, group);
+        QFETCH(QString, from);
+        QFETCH(QStringList, present);
+        QFETCH(QString, remains);
+        Fixture f;
+        fill(f.transfer.path(), kYearFiles, QStringLiteral("dort"));
+        const QString source = restore ? f.transfer.path() : f.program.path();
+        const QString destination = restore ? f.program.path() : f.transfer.path();
+        for (const QString &folder : {source, destination}) {
+            for (const QString &name : spellingsIn(folder, from))
+                QVERIFY(QFile::remove(QDir(folder).filePath(name)));
+        }
+        QByteArray sent = content(from, QStringLiteral("neu"));
+        if (group == int(BackupGroup::Settings)) {
+            // A settings file of its own, told apart by its transfer path.
+            ScriptedPrompter quiet;
+            WorkingState side(quiet);
+            side.programFolder = f.transfer.path() + QLatin1Char('/');
+            side.settings.schoolYear = QStringLiteral("24");
+            side.settings.standardTransferPath = QStringLiteral("y:\\");
+            saveSettings(side);
+            sent = TestFiles::readBytes(f.transferFile(QStringLiteral("initn2.quc")));
+            QFile::remove(f.transferFile(QStringLiteral("initn2.quc")));
+        }
+        TestFiles::writeBytes(QDir(source).filePath(from), sent);
+        for (const QString &name : present)
+            TestFiles::writeBytes(QDir(destination).filePath(name), content(name, QStringLiteral("alt")));
+        BackupChoice choice = {false, false, false, false};
+        choice[std::size_t(group)] = true;
+
+        const BackupReport report = f.copy(restore ? BackupDirection::Restore : BackupDirection::Backup, choice);
+
+        QVERIFY(f.prompter.shown.isEmpty());
+        QVERIFY(report.failed.isEmpty());
+        QTEST(report.copied, "copied");
+        QCOMPARE(spellingsIn(destination, from), QStringList{remains});
+        QCOMPARE(TestFiles::readBytes(QDir(destination).filePath(remains)), sent);
+        const QString kept = f.programFile(QStringLiteral("Vor dem Rücklesen 2024-05-06 07-08"));
+        if (restore) {
+            present.sort(Qt::CaseSensitive);
+            QCOMPARE(spellingsIn(kept, from), present);
+            for (const QString &name : present)
+                QCOMPARE(TestFiles::readBytes(QDir(kept).filePath(name)), content(name, QStringLiteral("alt")));
+        } else {
+            QVERIFY(!QFileInfo::exists(kept));
+        }
+        if (restore && group == int(BackupGroup::Settings))
+            QCOMPARE(f.state.settings.standardTransferPath, QStringLiteral("y:\\"));
+    }
+
+    // On the faulty file layer: a twin that cannot be kept or a copy that fails leaves the twin
+    // alone and names the file; a twin that cannot be removed after the copy is named too.
+    void caseTwinFailuresAreReported_data()
+    {
+        QTest::addColumn<bool>("restore");
+        QTest::addColumn<FaultyFileIo::Step>("step");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QStringList>("remaining");
+        QTest::addColumn<QString>("message");
+        const QString failed = QStringLiteral("1 Datei wurde kopiert.\n1 Datei konnte nicht kopiert werden:\n5a24.quk");
+        const QString left = QStringLiteral("2 Dateien wurden kopiert.\nNicht gelöscht, obwohl die kopierte Datei "
+                                            "denselben Namen in anderer Schreibweise hat: 5A24.quk");
+        QTest::newRow("restore, twin not kept") << true << FaultyFileIo::Step::Create
+                                                << QStringLiteral("Rücklesen 2024-05-06 07-08/5A24.quk")
+                                                << QStringList{QStringLiteral("5A24.quk")} << failed;
+        QTest::newRow("restore, copy fails") << true << FaultyFileIo::Step::Commit << QStringLiteral("/5a24.quk")
+                                             << QStringList{QStringLiteral("5A24.quk")} << failed;
+        QTest::newRow("backup, copy fails") << false << FaultyFileIo::Step::Create << QStringLiteral("/5a24.quk")
+                                            << QStringList{QStringLiteral("5A24.quk")} << failed;
+        QTest::newRow("restore, twin not removed") << true << FaultyFileIo::Step::Remove << QStringLiteral("5A24.quk")
+                                                   << QStringList{QStringLiteral("5A24.quk"), QStringLiteral("5a24.quk")}
+                                                   << left;
+        QTest::newRow("backup, twin not removed") << false << FaultyFileIo::Step::Remove << QStringLiteral("5A24.quk")
+                                                  << QStringList{QStringLiteral("5A24.quk"), QStringLiteral("5a24.quk")}
+                                                  << left;
+    }
+    void caseTwinFailuresAreReported()
+    {
+        QFETCH(bool, restore);
+        QFETCH(FaultyFileIo::Step, step);
+        QFETCH(QString, where);
+        QFETCH(QStringList, remaining);
+        QFETCH(QString, message);
+        FaultyFileIo files;
+        Fixture f(files);
+        fill(f.transfer.path(), kYearFiles, QStringLiteral("dort"));
+        const QString destination = restore ? f.program.path() : f.transfer.path();
+        const QString twin = QDir(destination).filePath(QStringLiteral("5A24.quk"));
+        QVERIFY(QFile::rename(QDir(destination).filePath(QStringLiteral("5a24.quk")), twin));
+        const QByteArray old = TestFiles::readBytes(twin);
+        files.failAt(step, where);
+        f.prompter.expect(Prompter::Answer::Ok, message);
+
+        f.copy(restore ? BackupDirection::Restore : BackupDirection::Backup, {false, true, false, false});
+
+        QVERIFY(f.prompter.done());
+        QCOMPARE(f.prompter.shown.last().text, message);
+        QCOMPARE(spellingsIn(destination, QStringLiteral("5a24.quk")), remaining);
+        if (remaining.size() == 1)
+            QCOMPARE(TestFiles::readBytes(twin), old);
+    }
+
+    void everyFailedStepLeavesOneSpelling_data()
+    {
+        QTest::addColumn<bool>("restore");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<bool>("forGood");
+        QTest::addColumn<PolicyPrompter::Policy>("policy");
+        for (const bool restore : {false, true}) {
+            const QStringList steps = cleanCopySteps(restore, true);
+            QVERIFY(steps.size() >= 40);
+            using Policy = PolicyPrompter::Policy;
+            for (int n = 1; n <= steps.size(); ++n) {
+                for (const auto &[forGood, policy] : {std::pair{false, Policy::Ignore}, std::pair{true, Policy::Abort}}) {
+                    QTest::addRow("%s, step %d (%s), %s", restore ? "restore" : "backup", n,
+                                  qPrintable(steps[n - 1]), forGood ? "for good, abort" : "once, ignore")
+                        << restore << n << forGood << policy;
+                }
+            }
+        }
+    }
+
+    // The destination holds every file of the set in upper case; every step fails in turn. Each
+    // file is then either its old spelling with its old bytes, named in a message unless the
+    // run was aborted, or the new file alone under the source's name: never both.
+    void everyFailedStepLeavesOneSpelling()
+    {
+        QFETCH(bool, restore);
+        QFETCH(int, step);
+        QFETCH(bool, forGood);
+        QFETCH(PolicyPrompter::Policy, policy);
+        FaultyFileIo files;
+        PolicyPrompter prompter(policy);
+        CopyFaultFolders folders(files, prompter, restore, true);
+        const QMap<QString, QByteArray> before = folders.destinationBytes();
+        const QMap<QString, QByteArray> source = folders.sourceBytes();
+
+        files.failStep(int(files.steps().size()) + step, forGood);
+        const BackupReport report = folders.copy();
+        QVERIFY(files.failures > 0);
+
+        const QString messages = prompter.shown.join(QLatin1Char('\n'));
+        for (const QString &name : kCopySet) {
+            const QString twin = name.toUpper();
+            const QStringList found = spellingsIn(folders.destination(), name);
+            if (found == QStringList{name}) {
+                QVERIFY2(TestFiles::readBytes(QDir(folders.destination()).filePath(name)) == source[name], qPrintable(name));
+                continue;
+            }
+            // Both only when the copy reported a failure after its file was in place (a failed
+            // sync of the folder), and then the file is named.
+            QVERIFY2(found == QStringList{twin} || found == (QStringList{twin, name}), qPrintable(name));
+            QVERIFY2(TestFiles::readBytes(QDir(folders.destination()).filePath(twin)) == before[twin], qPrintable(name));
+            if (found.size() == 2)
+                QVERIFY2(messages.contains(name) && files.steps().contains(QStringLiteral("Sync ") + name), qPrintable(name));
+            if (!report.aborted)
+                QVERIFY2(messages.contains(name) || messages.contains(groupOf(name)), qPrintable(name + QLatin1String(" untold")));
+        }
     }
 
     // A backup to a folder restored into a fresh program folder gives the same bytes.

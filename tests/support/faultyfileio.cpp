@@ -78,6 +78,7 @@ QString FaultyFileIo::stepName(Step step)
     case Step::Sync: return QStringLiteral("Sync");
     case Step::OpenFolder: return QStringLiteral("OpenFolder");
     case Step::MakeFolder: return QStringLiteral("MakeFolder");
+    case Step::Remove: return QStringLiteral("Remove");
     }
     return {};
 }
@@ -135,6 +136,19 @@ bool FaultyFileIo::openFolder(const QString &folder, QString &error)
 bool FaultyFileIo::makeFolder(const QString &path, QString &error)
 {
     return !fails(Step::MakeFolder, path, error) && QtFileIo::makeFolder(path, error);
+}
+
+void FaultyFileIo::remove(const QString &path)
+{
+    for (Fault &fault : m_faults) {
+        if (fault.step != Step::Remove || !path.contains(fault.pathPart) || fault.times == 0)
+            continue;
+        if (fault.times > 0)
+            --fault.times;
+        ++failures;
+        return;
+    }
+    QtFileIo::remove(path);
 }
 
 void FaultyFileIo::addVolume(const QString &root, const QString &name, bool available)

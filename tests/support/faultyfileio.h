@@ -17,7 +17,9 @@
 class FaultyFileIo : public QtFileIo
 {
 public:
-    enum class Step { Read, Create, Write, Flush, Commit, Sync, OpenFolder, MakeFolder };
+    // A failed Remove leaves the file where it is, silently, as deleting reports no failure;
+    // removals are not counted as steps, only `failAt` makes them fail.
+    enum class Step { Read, Create, Write, Flush, Commit, Sync, OpenFolder, MakeFolder, Remove };
 
     // Step number `n` (from 1, counted over every path) fails. With `forGood`, every later step
     // of the same kind on the same path fails too, so a retry meets the same failure.
@@ -44,6 +46,7 @@ public:
     }
     bool openFolder(const QString &folder, QString &error) override;
     bool makeFolder(const QString &path, QString &error) override;
+    void remove(const QString &path) override;
     QList<Volume> volumes() override;
     bool isDriveAvailable(const QString &path) override;
 

@@ -12,9 +12,11 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
+#include <QThread>
 
 #include "app/basicsettingsdialog.h"
 #include "app/filecatalog.h"
@@ -892,7 +894,23 @@ void MainViews::setShortListVisible(bool visible)
     m_gradeBook.entry(QStringLiteral("ykglist"))->setVisible(visible);
 }
 
+// Closes every window without a question, then leaves every event loop, so `exec` returns in
+// `main` and the process ends. A window that only hides on its close box (the student window)
+// is hidden: no window may refuse, as any one could veto the application's own quit request.
 void MainViews::quitProgram()
 {
-    QApplication::quit();
+    if (m_quitting)
+        return;
+    m_quitting = true;
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        windows << window;
+    for (const QPointer<QWidget> &window : std::as_const(windows)) {
+        if (window && window->isVisible() && !window->close() && window)
+            window->hide();
+    }
+    // Without a running event loop (a test driving the windows directly) there is nothing to
+    // leave, and leaving would make the next loop end at once.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
 }

@@ -131,4 +131,5 @@ public:
 private:
     GradeBookWindow &m_gradeBook;
     StudentWindow &m_studentWindow;
+    bool m_quitting = false; // set once the program is ending; closing windows then asks no more
 };

@@ -3,9 +3,11 @@
 #include <QPushButton>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 #include "app/gradebookwindow.h"
+#include "app/settings.h"
 #include "app/startup.h"
 #include "app/workingstate.h"
 #include "classes/studentwindow.h"
@@ -190,6 +192,81 @@ private slots:
         QCOMPARE(written[0], QStringLiteral("05"));
         QCOMPARE(state.dialogResult, qint16(0));
         QCOMPARE(windows.gradeBook->windowTitle(), QStringLiteral("Varnolith  Schuljahr 05/06"));
+    }
+
+
+    // Regression: after "&Rücklesen" the program often stayed open, because the student window
+    // only hides on its close box and so vetoed the application's quit request whenever it was
+    // asked before the main window. The restore, "&Beenden" and the close box of the main window
+    // now close every window and leave the event loop, so the process ends.
+    void theProgramEndsAfterARestore_data()
+    {
+        QTest::addColumn<QString>("entry"); // empty: the close box of the main window
+        QTest::addColumn<bool>("studentWindowShown");
+        QTest::addColumn<Prompter::Answer>("answer");
+        QTest::addColumn<QByteArray>("restored"); // the program folder's class file afterwards
+        QTest::newRow("restore, both windows") << QStringLiteral("yruck") << true << Prompter::Answer::No
+                                               << QByteArray(" 0 \r\ndort\r\n");
+        QTest::newRow("restore, main window alone") << QStringLiteral("yruck") << false << Prompter::Answer::No
+                                                    << QByteArray(" 0 \r\ndort\r\n");
+        QTest::newRow("backup first") << QStringLiteral("yruck") << true << Prompter::Answer::Yes
+                                      << QByteArray(" 0 \r\nhier\r\n");
+        QTest::newRow("Beenden") << QStringLiteral("yende") << true << Prompter::Answer::Ok
+                                 << QByteArray(" 0 \r\nhier\r\n");
+        QTest::newRow("close box") << QString() << true << Prompter::Answer::Ok << QByteArray(" 0 \r\nhier\r\n");
+    }
+    void theProgramEndsAfterARestore()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, studentWindowShown);
+        QFETCH(Prompter::Answer, answer);
+        QTemporaryDir dir;
+        QTemporaryDir transfer;
+        TestFiles::writeLines(dir.filePath(QStringLiteral("5a24.quk")), {QStringLiteral(" 0 "), QStringLiteral("hier")});
+        TestFiles::writeLines(transfer.filePath(QStringLiteral("5a24.quk")), {QStringLiteral(" 0 "), QStringLiteral("dort")});
+        ScriptedPrompter prompter;
+        WorkingState state(prompter);
+        state.programFolder = dir.path() + QLatin1Char('/');
+        state.settings.schoolYear = QStringLiteral("24");
+        state.settings.standardTransferPath = transfer.path() + QLatin1Char('/');
+        saveSettings(state);
+        SingleInstance instance(state.programFolder);
+        MainWindows windows;
+        QVERIFY(startUp(state, instance, windows));
+        QCOMPARE(state.transferPath, transfer.path() + QLatin1Char('/'));
+        QVERIFY(windows.studentWindow->isVisible());
+        if (!studentWindowShown)
+            windows.studentWindow->hide();
+        if (entry == QLatin1String("yruck")) {
+            prompter.expect(answer, QStringLiteral("Wollen Sie jetzt sichern?"));
+            prompter.expect(Prompter::Answer::Ok, QStringLiteral("Das Programm wird jetzt beendet. Starten Sie es neu."));
+        }
+
+        QTimer::singleShot(0, [&]() {
+            if (entry == QLatin1String("yruck")) {
+                whenModalOpens([](QWidget *dialog) {
+                    QCOMPARE(dialog->objectName(), QStringLiteral("yrs"));
+                    dialog->findChild<QPushButton *>(QStringLiteral("ok"))->click();
+                });
+            }
+            if (entry.isEmpty())
+                windows.gradeBook->close();
+            else
+                windows.gradeBook->entry(entry)->trigger();
+        });
+        // A program that stays open would keep the loop running: the watchdog ends it with 99.
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, []() { QCoreApplication::exit(99); });
+        watchdog.start(10000);
+        QCOMPARE(QApplication::exec(), 0);
+
+        QVERIFY(prompter.done());
+        for (QWidget *window : QApplication::topLevelWidgets())
+            QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
+        QTEST(TestFiles::readBytes(dir.filePath(QStringLiteral("5a24.quk"))), "restored");
+        QCOMPARE(TestFiles::readBytes(transfer.filePath(QStringLiteral("5a24.quk"))),
+                 QByteArray(answer == Prompter::Answer::Yes ? " 0 \r\nhier\r\n" : " 0 \r\ndort\r\n"));
     }
 
     void onlyClassesOfTheSchoolYearAreListed()

@@ -906,7 +906,7 @@ void MainViews::quitProgram()
     for (QWidget *window : QApplication::topLevelWidgets())
         windows << window;
     for (const QPointer<QWidget> &window : std::as_const(windows)) {
-        if (window && window->isVisible() && !window->close() && window)
+        if (window && window->isVisible() && !window->close())
             window->hide();
     }
     // Without a running event loop (a test driving the windows directly) there is nothing to

@@ -17,9 +17,9 @@ int classLevel(const QString &designation);
 bool isRealClass(const QString &designation);
 
 // "&Ok" of the class dialog: checks the designation, makes it the active class with the header
-// and writes its file, then rebuilds the class list. A new class is named in lower case. True when the dialog may close; false, after
-// a message, when the designation must be typed again. `dialogResult` is 0 after a written file,
-// 27 when the file could not be written.
+// and writes its file, then rebuilds the class list. A new class is named in lower case. True
+// when the dialog may close; false, after a message, when the designation must be typed again.
+// `dialogResult` is 0 after a written file, 27 when the file could not be written.
 bool confirmClassDialog(WorkingState &state, ClassDialogMode mode, const QString &designation,
                         const QString &header);
 

@@ -52,13 +52,14 @@ QString keptFilesFolderName(const QDateTime &when);
 
 // The work of "&Beginnen": copies the chosen groups in their order between the program folder
 // and the transfer path, each file under its own name; a destination file whose name differs
-// only in letter case is replaced by the copy and removed, so one file of the name remains. A restore of the settings loads them at
-// once, so the school year they carry chooses the files of the following groups, and keeps
-// every file of the program folder it replaces in the folder of `keptFilesFolderName`. Failures
-// of listing a folder, of the settings file and of syllabus plans ask "Dateifehler" (Abort,
-// Retry, Ignore); a class file or grade list that cannot be copied is skipped. Files that could
-// not be copied are named in one message at the end. Closes the dialog; after a restore or an
-// abort the views are rebuilt for the school year.
+// only in letter case is replaced by the copy and removed, so one file of the name remains. A
+// restore of the settings loads them at once, so the school year they carry chooses the files
+// of the following groups, and keeps every file of the program folder it replaces in the folder
+// of `keptFilesFolderName`. Failures of listing a folder, of the settings file and of syllabus
+// plans ask "Dateifehler" (Abort, Retry, Ignore); a class file or grade list that cannot be
+// copied is skipped. Files that could not be copied, and other spellings that could not be
+// removed, are named in one message at the end. Closes the dialog; after a restore or an abort
+// the views are rebuilt for the school year.
 BackupReport copyBackupSet(WorkingState &state, BackupDirection direction,
                            const BackupChoice &choice, BackupView &view,
                            const QDateTime &now = QDateTime::currentDateTime());

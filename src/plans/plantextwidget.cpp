@@ -1,5 +1,6 @@
 #include "plantextwidget.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -96,13 +97,17 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::FocusIn) {
-            // After the click that gave the focus, which would place the cursor instead.
-            QTimer::singleShot(0, watched, [watched] {
+            auto select = [watched] {
                 if (auto *line = qobject_cast<QLineEdit *>(watched))
                     line->selectAll();
                 else if (auto *text = qobject_cast<QPlainTextEdit *>(watched))
                     text->selectAll();
-            });
+            };
+            // A click that gives the focus places the cursor after this event: select after it.
+            if (static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
+                QTimer::singleShot(0, watched, select);
+            else
+                select();
         }
         return false;
     }

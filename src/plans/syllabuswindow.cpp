@@ -54,6 +54,16 @@ SyllabusWindow::SyllabusWindow(WorkingState &state, QWidget *parent)
     updateActions();
 }
 
+SyllabusWindow::~SyllabusWindow()
+{
+    // The controls go after this object's members; nothing they signal on the way out may
+    // reach the boxes' storing.
+    centralWidget()->removeEventFilter(this);
+    m_remark->removeEventFilter(this);
+    for (QObject *child : findChildren<QObject *>())
+        disconnect(child, nullptr, this, nullptr);
+}
+
 void SyllabusWindow::buildControls()
 {
     auto *central = new QWidget(this);
@@ -104,15 +114,22 @@ void SyllabusWindow::buildControls()
     setTabOrder(m_name, m_save);
     setTabOrder(m_save, m_esc);
 
-    connect(m_lst, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!m_filling && row >= 0)
+    // A click or a key that selects a line chooses it; the current line that a list sets by
+    // itself when it gets the focus chooses nothing.
+    connect(m_lst, &QListWidget::itemSelectionChanged, this, [this] {
+        const int row = m_lst->currentRow();
+        if (!m_filling && row >= 0 && m_lst->item(row)->isSelected() && row != m_planRow)
             choosePlan(row);
     });
-    connect(m_entries, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *item) { chooseEntry(m_entries->row(item) + 1); });
-    connect(m_entries, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!m_filling && row >= 0 && row + 1 != m_entry)
+    connect(m_entries, &QListWidget::itemSelectionChanged, this, [this] {
+        const int row = m_entries->currentRow();
+        if (!m_filling && row >= 0 && m_entries->item(row)->isSelected() && row + 1 != m_entry)
             chooseEntry(row + 1);
+    });
+    connect(m_entries, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        const int k = m_entries->row(item) + 1;
+        if (k != m_boxEntry)
+            chooseEntry(k);
     });
     connect(m_entries, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
         chooseEntry(m_entries->row(item) + 1);

@@ -26,6 +26,7 @@ class SyllabusWindow : public QMainWindow
 
 public:
     explicit SyllabusWindow(WorkingState &state, QWidget *parent = nullptr);
+    ~SyllabusWindow() override;
 
     QAction *entry(const QString &name) const;
 

@@ -312,6 +312,7 @@ void SyllabusWindow::storeBoxes()
             item->setText(m_name->text());
         m_plan.name = m_name->text();
     }
+    updateActions();
 }
 
 bool SyllabusWindow::saveCurrent()

@@ -206,6 +206,24 @@ private slots:
         QCOMPARE(f.remark()->toPlainText(), QStringLiteral("eins\nzwei drei"));
     }
 
+    // A plan file may hold a line break in a description; showing and storing the block
+    // keeps it.
+    void lineBreaksOfAFileSurviveTheBoxes()
+    {
+        SyllabusFixture f;
+        QByteArray bytes = "Mit Umbruch\r\nT\r\neins\xa1\nzwei\r\na\xa1\nb\xa1\nc\r\n";
+        bytes += QByteArray("\r\n").repeated(87);
+        TestFiles::writeBytes(f.file(QStringLiteral("bio5.qup")), bytes);
+        f.choosePlan(0);
+        f.chooseEntry(1);
+        QCOMPARE(f.remark()->toPlainText(), QStringLiteral("a\nb\nc"));
+        f.chooseEntry(2);
+        typeText(f.title(), QStringLiteral("x"));
+        f.window->findChild<QPushButton *>(QStringLiteral("sp"))->click();
+        QVERIFY(TestFiles::readBytes(f.file(QStringLiteral("bio5.qup"))).startsWith(
+            "Biologie 5\r\nT\r\neins\xa1\nzwei\r\na\xa1\nb\xa1\nc\r\nx\r\n"));
+    }
+
     void choosingAnotherPlanAsksToSave_data()
     {
         QTest::addColumn<int>("answer");

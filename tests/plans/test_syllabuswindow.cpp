@@ -481,6 +481,27 @@ private slots:
         QCOMPARE(f.fileLines(QStringLiteral("physik9.qup"))[4], QStringLiteral("P2"));
     }
 
+    void printMenu()
+    {
+        SyllabusFixture f;
+        f.choosePlan(0);
+        f.action("stdr1")->trigger();
+        f.action("stdr3")->trigger();
+        f.action("stdr4")->trigger();
+        QCOMPARE(f.printer.documentsEnded, 3);
+        QVERIFY(f.printer.findText(QStringLiteral("Stoffplan Biologie 5")));
+        QVERIFY(f.printer.findText(QStringLiteral("MO")));
+        QVERIFY(f.printer.findText(QStringLiteral("ZEITPLAN")));
+        QString chooser;
+        whenModalOpens([&chooser](QWidget *modal) {
+            chooser = modal->objectName();
+            modal->close();
+        });
+        f.action("stdrw")->trigger();
+        QCOMPARE(chooser, QStringLiteral("ydrucker"));
+        QCOMPARE(f.prompter.shown.size(), 0);
+    }
+
     void layoutFollowsTheUnitGrid()
     {
         SyllabusFixture f;

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -6,6 +7,10 @@
 #include "app/workingstate.h"
 #include "classes/classfile.h"
 #include "grades/arithmetic.h"
+#include "plans/planprints.h"
+#include "plans/syllabusplan.h"
+#include "platform/fileio.h"
+#include "platform/paths.h"
 #include "platform/qtprintdevice.h"
 #include "print/gradelistprints.h"
 #include "print/dynconversionprotocol.h"
@@ -21,8 +26,9 @@ namespace {
 using namespace ToolSupport;
 
 enum class Orientation { none, landscape, portrait };
-// What FILE names and what WHICH adds.
-enum class Source { gradeList, classFile };
+// What FILE names and what WHICH adds: a grade list or a class file of the school year, a
+// syllabus plan (".qup"), or nothing ("-").
+enum class Source { gradeList, classFile, plan, none };
 enum class Which { none, student, test };
 
 // WHICH read: a roster position, or a test "G.T" with the students marked after ":".
@@ -33,6 +39,7 @@ struct Choice
     int test = 0;
     bool all = true;
     QList<int> marked;
+    QString file; // FILE as given
 };
 
 // The protocol of the dynamic point list as converting would print it; nothing is converted.
@@ -107,6 +114,21 @@ constexpr PrintOut kPrintOuts[] = {
      [](WorkingState &state, const Choice &choice) { printSheets(state, choice, true); }},
     {"dyn-protocol", Source::gradeList, Which::none, Orientation::none,
      [](WorkingState &state, const Choice &) { printDynProtocolOnly(state); }},
+    {"plan", Source::plan, Which::none, Orientation::none,
+     [](WorkingState &state, const Choice &choice) {
+         SyllabusPlan plan;
+         if (loadPlan(state.prompter, state.files, state.programFile(choice.file), plan) != PlanLoad::Failed)
+             printPlan(*state.printer, plan);
+     }},
+    {"all-plans", Source::none, Which::none, Orientation::none,
+     [](WorkingState &state, const Choice &) {
+         printAllPlans(*state.printer, state.prompter, state.files, state.programFolder,
+                       listPlans(state.files, state.programFolder), nullptr);
+     }},
+    {"timetable-sheet", Source::none, Which::none, Orientation::none,
+     [](WorkingState &state, const Choice &) { printTimetableSheet(*state.printer); }},
+    {"schedule-sheet", Source::none, Which::none, Orientation::none,
+     [](WorkingState &state, const Choice &) { printScheduleSheet(*state.printer); }},
 };
 
 // Confirms every print-out and answers the orientation question as the list asks; every other
@@ -156,6 +178,13 @@ bool replaceFile(const QString &from, const QString &to)
 bool isClassFileName(const QString &name)
 {
     static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9]{1,7}[0-9]{2}\\.quk$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return pattern.match(name).hasMatch();
+}
+
+bool isPlanFileName(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[^/\\\\:]+\\.qup$"),
                                             QRegularExpression::CaseInsensitiveOption);
     return pattern.match(name).hasMatch();
 }
@@ -247,14 +276,32 @@ int runPrint(const QStringList &arguments)
     if (!printOut)
         return unknownList(arguments[2]);
     const QString fileName = QFileInfo(arguments[1]).fileName();
-    const bool fileFits = printOut->source == Source::classFile ? isClassFileName(fileName) : isGradeListName(fileName);
+    bool fileFits = false;
+    QString wanted;
+    switch (printOut->source) {
+    case Source::gradeList:
+        fileFits = isGradeListName(fileName);
+        wanted = QStringLiteral(" braucht eine Notenliste (m7b.n07).");
+        break;
+    case Source::classFile:
+        fileFits = isClassFileName(fileName);
+        wanted = QStringLiteral(" braucht eine Klassendatei (7b07.quk).");
+        break;
+    case Source::plan:
+        fileFits = isPlanFileName(fileName);
+        wanted = QStringLiteral(" braucht einen Stoffplan (mathe7.qup).");
+        break;
+    case Source::none:
+        fileFits = arguments[1] == QLatin1String("-");
+        wanted = QStringLiteral(" braucht als Datei -.");
+        break;
+    }
     if (!fileFits) {
-        printError(QStringLiteral("Die Liste ") + arguments[2]
-                   + (printOut->source == Source::classFile ? QStringLiteral(" braucht eine Klassendatei (7b07.quk).")
-                                                            : QStringLiteral(" braucht eine Notenliste (m7b.n07).")));
+        printError(QStringLiteral("Die Liste ") + arguments[2] + wanted);
         return exitUsage;
     }
     Choice choice;
+    choice.file = fileName;
     const bool hasWhich = arguments.size() > 4;
     if (hasWhich != (printOut->which != Which::none)
         || (hasWhich && !readChoice(printOut->which, arguments[4], choice))) {
@@ -265,13 +312,20 @@ int runPrint(const QStringList &arguments)
     }
 
     PrintPrompter prompter(printOut->orientation);
-    auto state = openProgramFolder(prompter, arguments[0]);
-    if (!state)
-        return exitProblem;
+    std::unique_ptr<WorkingState> state;
+    if (printOut->source == Source::plan || printOut->source == Source::none) {
+        // Plans and blank sheets need no settings of the folder.
+        state = std::make_unique<WorkingState>(prompter);
+        state->programFolder = Paths::withSeparator(QDir(arguments[0]).absolutePath());
+    } else {
+        state = openProgramFolder(prompter, arguments[0]);
+        if (!state)
+            return exitProblem;
+    }
     if (printOut->source == Source::classFile) {
         if (!openClass(*state, fileName))
             return exitProblem;
-    } else {
+    } else if (printOut->source == Source::gradeList) {
         if (!openGradeList(*state, fileName))
             return exitProblem;
         if (printOut->which != Which::none) {

@@ -25,8 +25,13 @@ int runImport(const QStringList &arguments);
 // position); test-sheets and labels (WHICH "G.T" for every student with a result, "G.T:R,R"
 // for the students marked). Of the class file FILE (7b07.quk): student-data, class-grid,
 // name-list (laid out by FOLDER/var.quc). Of a grade list with a dynamic point list:
-// dyn-protocol.
+// dyn-protocol. Of the syllabus plan FILE (".qup"): plan. With FILE "-": all-plans,
+// timetable-sheet, schedule-sheet.
 int runPrint(const QStringList &arguments);
+// plan FOLDER FILE: with FILE "-" the plan list ("file<TAB>name"), with a ".qup" the plan
+// ("00<TAB>name", then "NN<TAB>title<TAB>description<TAB>remark"), with "plan.quc" the timetable
+// ("MO<TAB>1<TAB>text" ...); line breaks as \n, tabs as \t, backslashes as \\.
+int runPlan(const QStringList &arguments);
 // points-table KIND MAXIMUM RESULT: the lines of the points table (KIND punkte, fehler or
 // xliste; RESULT viertel, zehntel or prozent, for xliste the percentage for grade 4,4).
 int runPointsTable(const QStringList &arguments);

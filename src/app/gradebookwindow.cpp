@@ -34,6 +34,10 @@
 #include "grades/gradelistfile.h"
 #include "grades/gradelistmanagement.h"
 #include "grades/pointstabledialog.h"
+#include "help/shortguidewindow.h"
+#include "help/tipswindow.h"
+#include "plans/syllabuswindow.h"
+#include "plans/timetablewindow.h"
 #include "platform/prompter.h"
 #include "platform/sibling.h"
 #include "print/gradelistprints.h"
@@ -300,10 +304,13 @@ void GradeBookWindow::buildMenus()
                                QStringLiteral("yglist"), QStringLiteral("ykglist"),
                                QStringLiteral("ysich"), QStringLiteral("yruck"),
                                QStringLiteral("yadat"), QStringLiteral("yeti"),
-                               QStringLiteral("yptab"), QStringLiteral("mimport")};
+                               QStringLiteral("yptab"), QStringLiteral("mimport"),
+                               QStringLiteral("spln"), QStringLiteral("stpl"),
+                               QStringLiteral("yhilf")};
     for (QAction *action : findChildren<QAction *>()) {
         if (!action->isSeparator() && !action->menu() && !action->objectName().isEmpty()
-            && !wired.contains(action->objectName()) && action->objectName() != QLatin1String("ydein"))
+            && !wired.contains(action->objectName()) && action->objectName() != QLatin1String("ydein")
+            && !action->objectName().startsWith(QLatin1String("tip")))
             action->setEnabled(false);
     }
 
@@ -325,6 +332,12 @@ void GradeBookWindow::buildMenus()
     connect(entry(QStringLiteral("yruck")), &QAction::triggered, this,
             [this] { startRestore(m_state, this); });
     connect(students, &QAction::triggered, this, &GradeBookWindow::showStudentWindow);
+    connect(plans, &QAction::triggered, this, &GradeBookWindow::showSyllabusWindow);
+    connect(entry(QStringLiteral("stpl")), &QAction::triggered, this, &GradeBookWindow::showTimetable);
+    connect(entry(QStringLiteral("yhilf")), &QAction::triggered, this, &GradeBookWindow::showShortGuide);
+    for (int tip = 0; tip <= 11; ++tip)
+        connect(entry(QStringLiteral("tip%1").arg(tip)), &QAction::triggered, this,
+                [this, tip] { showTip(tip); });
     connect(entry(QStringLiteral("yndrw")), &QAction::triggered, this, [this] {
         PrinterChoiceDialog dialog(*m_state.printer, this);
         dialog.exec();
@@ -454,12 +467,23 @@ void GradeBookWindow::hideSiblingManagedEntries()
 
 void GradeBookWindow::closeEvent(QCloseEvent *event)
 {
+    if (!mayQuit()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     quitProgram();
 }
 
+bool GradeBookWindow::mayQuit()
+{
+    return !m_syllabus || m_syllabus->mayLeave();
+}
+
 void GradeBookWindow::quitProgram()
 {
+    if (!mayQuit())
+        return;
     emit quitRequested();
     m_state.views->quitProgram();
 }
@@ -818,6 +842,53 @@ void GradeBookWindow::showBasicSettings()
 {
     BasicSettingsDialog dialog(m_state, this);
     dialog.exec();
+}
+
+SyllabusWindow *GradeBookWindow::syllabusWindow() const
+{
+    return m_syllabus.data();
+}
+
+void GradeBookWindow::showSyllabusWindow()
+{
+    if (!m_syllabus) {
+        m_syllabus = new SyllabusWindow(m_state, this);
+        m_syllabus->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_syllabus, &SyllabusWindow::quitRequested, this, &GradeBookWindow::quitProgram);
+        connect(m_syllabus, &SyllabusWindow::studentWindowRequested, this,
+                &GradeBookWindow::showStudentWindow);
+        connect(m_syllabus, &SyllabusWindow::gradeBookRequested, this, [this] {
+            show();
+            raise();
+            activateWindow();
+        });
+    }
+    m_syllabus->showMaximized();
+    m_syllabus->raise();
+    m_syllabus->activateWindow();
+}
+
+void GradeBookWindow::showTimetable()
+{
+    if (!m_timetable)
+        m_timetable = new TimetableWindow(m_state, this);
+    m_timetable->show();
+    m_timetable->raise();
+    m_timetable->activateWindow();
+}
+
+void GradeBookWindow::showShortGuide()
+{
+    ShortGuideWindow window(m_state, this);
+    window.exec();
+}
+
+void GradeBookWindow::showTip(int tip)
+{
+    m_state.dialogResult = qint16(tip);
+    TipsWindow window(m_state, this);
+    window.exec();
+    m_state.dialogResult = 0;
 }
 
 void GradeBookWindow::showStudentWindow()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <functional>
@@ -13,6 +14,8 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class StudentWindow;
+class SyllabusWindow;
+class TimetableWindow;
 struct WorkingState;
 
 // The grade book's home (ynot): the grade lists of the school year, the students of the open
@@ -50,6 +53,10 @@ public:
 
     // The student window, shown by ">&Schüler" (set by start-up).
     void setStudentWindow(QWidget *window) { m_studentWindow = window; }
+
+    // The syllabus window while it is open, the timetable once it was made.
+    SyllabusWindow *syllabusWindow() const;
+    TimetableWindow *timetableWindow() const { return m_timetable; }
 
 signals:
     void quitRequested();
@@ -97,8 +104,16 @@ private:
     void showInfo();
     void showBasicSettings();
     void showStudentWindow();
+    void showSyllabusWindow();
+    void showTimetable();
+    void showShortGuide();
+    void showTip(int tip);
+    // False when the syllabus window holds changes and the user wants to stay.
+    bool mayQuit();
 
     WorkingState &m_state;
+    QPointer<SyllabusWindow> m_syllabus;
+    TimetableWindow *m_timetable = nullptr;
     QWidget *m_studentWindow = nullptr;
     QListWidget *m_lst = nullptr;
     QListWidget *m_lst2 = nullptr;

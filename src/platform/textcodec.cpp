@@ -63,6 +63,11 @@ QByteArray encode(QStringView text)
     return bytes;
 }
 
+bool isEncodable(QChar c)
+{
+    return c == u'?' || encodeChar(c.unicode()) != '?';
+}
+
 void appendLine(QByteArray &bytes, QStringView line)
 {
     const qsizetype start = bytes.size();

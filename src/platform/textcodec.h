@@ -14,6 +14,8 @@ namespace TextCodec {
 QString decode(QByteArrayView bytes);
 // Characters outside the code page become "?".
 QByteArray encode(QStringView text);
+// True when `c` has a byte of its own in the code page (encodes to something other than "?").
+bool isEncodable(QChar c);
 // Appends `line` encoded and ended by CR LF to `bytes`.
 void appendLine(QByteArray &bytes, QStringView line);
 

@@ -393,10 +393,28 @@ private:
                 m_report.ignored << step.file;
             return true;
         case ReconcileStep::Action::same:
+            if (m_plan.operation == ReconcileOperation::mergeGrades && !m_plan.noGradeData)
+                showGradeList(step.file);
+            else
+                m_view.showInfo(step.info);
+            break;
         case ReconcileStep::Action::unknown:
             break;
         }
         return true;
+    }
+
+    // The class designation and the title of a grade list of this computer.
+    void showGradeList(const QString &file)
+    {
+        QString title;
+        readGradeListTitle(m_state, file, title);
+        const QString active = m_state.activeClass;
+        m_state.activeClass = gradeListClass(file);
+        const int index = findClass(m_state);
+        m_state.activeClass = active;
+        m_view.showInfo((index >= 0 ? m_state.classList[index] : gradeListClass(file))
+                        + QLatin1Char(' ') + title);
     }
 
     // A copy that replaces its destination keeps it first; identical content is left alone.
@@ -449,9 +467,7 @@ private:
             m_state.dialogResult = 0;
             return true;
         }
-        QString title;
-        readGradeListTitle(m_state, step.file, title);
-        m_view.showInfo(m_state.activeClass + QLatin1Char(' ') + title);
+        showGradeList(step.file);
 
         MergeReport report;
         MergeContext context;

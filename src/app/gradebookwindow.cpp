@@ -39,6 +39,7 @@
 #include "print/printerchoicedialog.h"
 #include "print/testsheetsdialog.h"
 #include "safety/backupdialog.h"
+#include "safety/reconciledialog.h"
 
 namespace {
 
@@ -298,7 +299,8 @@ void GradeBookWindow::buildMenus()
                                QStringLiteral("yglist"), QStringLiteral("ykglist"),
                                QStringLiteral("ysich"), QStringLiteral("yruck"),
                                QStringLiteral("yadat"), QStringLiteral("yeti"),
-                               QStringLiteral("yptab"), QStringLiteral("mimport")};
+                               QStringLiteral("yptab"), QStringLiteral("mimport"),
+                               QStringLiteral("yabgl")};
     for (QAction *action : findChildren<QAction *>()) {
         if (!action->isSeparator() && !action->menu() && !action->objectName().isEmpty()
             && !wired.contains(action->objectName()) && action->objectName() != QLatin1String("ydein"))
@@ -322,6 +324,8 @@ void GradeBookWindow::buildMenus()
             [this] { startBackup(m_state, this); });
     connect(entry(QStringLiteral("yruck")), &QAction::triggered, this,
             [this] { startRestore(m_state, this); });
+    connect(entry(QStringLiteral("yabgl")), &QAction::triggered, this,
+            [this] { startReconciliation(m_state, this); });
     connect(students, &QAction::triggered, this, &GradeBookWindow::showStudentWindow);
     connect(entry(QStringLiteral("yndrw")), &QAction::triggered, this, [this] {
         PrinterChoiceDialog dialog(*m_state.printer, this);

@@ -318,9 +318,10 @@ private:
             const int answer = ask(QStringLiteral("Arbeitsdaten unterschiedlich."),
                                    testText(m_here, g, t), testText(m_source, g, t), offerBoth);
             if (answer == EntryChooser::both) {
+                const QString name = freeTestName(group, other.name);
                 const int k = ++group.testCount;
                 group.tests[k] = other;
-                group.tests[k].name = freeTestName(group, other.name);
+                group.tests[k].name = name;
                 m_columns[g][k] = {Column::From::source, t};
                 column.from = Column::From::here;
             } else if (answer == EntryChooser::source) {

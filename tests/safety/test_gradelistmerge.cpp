@@ -460,6 +460,19 @@ private slots:
         QCOMPARE(pair.hereBytes(), pair.thereBytes());
     }
 
+    void keptSecondTestWithAFreeNameKeepsIt()
+    {
+        ScriptedPrompter prompter;
+        Pair pair(prompter);
+        GradeList local = ReconcileFolders::list(QStringLiteral("Mathematik"), {QStringLiteral("A")});
+        GradeList remote = ReconcileFolders::list(QStringLiteral("Mathematik"), {QStringLiteral("B")});
+        pair.write(local, remote);
+        ListChooser chooser({3});
+        MergeReport report;
+        pair.merge(chooser, report);
+        QCOMPARE(pair.here().groups[1].tests[2].name, QStringLiteral("B"));
+    }
+
     void bothTestsAreNotOfferedInAFullGroup()
     {
         ScriptedPrompter prompter;

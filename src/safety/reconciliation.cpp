@@ -648,6 +648,9 @@ ReconcileReport reconcileSources(WorkingState &state, const std::array<bool, 3> 
     ReconcileReport report;
     ReconcileKeeper keeper(state, now);
     const QString transferPath = state.transferPath;
+    // The merges load the classes of the grade lists; the class loaded before comes back after.
+    const QString activeClass = state.activeClass;
+    const ClassRoster roster = state.roster;
     const int count = int(std::count(chosen.cbegin(), chosen.cend(), true));
     const int passes = operation == ReconcileOperation::mergeGrades && count > 1 ? 2 : 1;
     for (int pass = 0; pass < passes; ++pass) {
@@ -673,7 +676,8 @@ ReconcileReport reconcileSources(WorkingState &state, const std::array<bool, 3> 
     state.dialogResult = 0;
     report.keptFolder = keeper.folder();
     closeGradeList(state);
-    unloadClass(state);
+    state.activeClass = activeClass;
+    state.roster = roster;
     refreshCatalog(state);
     state.views->showYearCaption();
     state.views->resetGradeColumns();

@@ -136,8 +136,8 @@ bool runReconciliation(WorkingState &state, const ReconcilePlan &plan, int sourc
                        ReconcileKeeper &keeper, ReconcileReport &report);
 
 // The work of "Start" after the settings are saved: the chosen sources in order (a second pass
-// when grade lists are merged with more than one source), `transferPath` set back, no grade
-// list open, the main window's lists rebuilt, and the closing message when something was left
+// when grade lists are merged with more than one source), `transferPath` and the loaded class
+// set back, no grade list open, the main window's lists rebuilt, and the closing message when something was left
 // undone.
 ReconcileReport reconcileSources(WorkingState &state, const std::array<bool, 3> &chosen,
                                  ReconcileOperation operation, EntryChooser &chooser,

@@ -10,6 +10,7 @@
 
 #include "app/filecatalog.h"
 #include "app/workingstate.h"
+#include "classes/classfile.h"
 #include "faultyfileio.h"
 #include "grades/gradelistfile.h"
 #include "platform/cancellingprompter.h"
@@ -246,9 +247,17 @@ private slots:
     {
         LenientPrompter prompter;
         World world(prompter);
+        WorkingState &s = world.folders.state();
+        s.activeClass = QStringLiteral("9b");
+        QVERIFY(loadClass(s));
         const auto here = ReconcileFolders::snapshot(world.folders.here());
         const auto there = ReconcileFolders::snapshot(world.folders.source(0));
         const ReconcileReport report = world.run({true, false, false}, ReconcileOperation::mergeGrades);
+        // The class loaded before is loaded again; no grade list is open.
+        QCOMPARE(s.activeClass, QStringLiteral("9b"));
+        QCOMPARE(s.roster.count, 2);
+        QVERIFY(s.gradeListFile.isEmpty());
+        QVERIFY(s.gradeList.title.isEmpty());
         const auto hereAfter = ReconcileFolders::snapshot(world.folders.here());
         const auto thereAfter = ReconcileFolders::snapshot(world.folders.source(0));
         for (const QString &name : here.keys())

@@ -494,6 +494,8 @@ MergeOutcome mergeGradeListPair(WorkingState &state, const QString &file, EntryC
     if (!mergeGradeLists(state.gradeList, source, state.roster, hereLoad.matchedRows,
                          sourceLoad.matchedRows, file, state.prompter, context.write, chooser,
                          report)) {
+        // Nothing is written, so no row is dropped.
+        report.unknownStudents.clear();
         if (report.result == MergeReport::Result::abandoned) {
             state.dialogResult = WorkingState::cancelled;
             return MergeOutcome::abandon;

@@ -60,7 +60,7 @@ struct MergeReport
     QList<int> answers;
     QList<MergedCell> cells;
     // Student numbers of stored rows that no student of this computer has: they are not merged
-    // and are gone from both files after the merge.
+    // and are gone from both files after the merge (none when the pair was not merged).
     QStringList unknownStudents;
     // Which files were replaced (or, merged in memory only, would be).
     bool hereReplaced = false;

@@ -155,13 +155,15 @@ private slots:
         Fixture f;
         GradeList grouped = ReconcileFolders::list(QStringLiteral("Mathematik"), {QStringLiteral("A")});
         grouped.groupMode = GroupMode::independentGroups;
-        f.folders.writeList(f.folders.source(0), QStringLiteral("m9a.n07"), QStringLiteral("9a"), grouped);
+        f.folders.writeList(f.folders.source(0), QStringLiteral("m9a.n07"), QStringLiteral("9a"), grouped,
+                            {}, {77});
         const QString out = f.folders.sourcePath(1, QStringLiteral("merged.n07"));
         const Run run = runTool({QStringLiteral("merge"), f.folders.here(), QStringLiteral("m9a.n07"),
                                  f.other(), out, QStringLiteral("hier")});
         QCOMPARE(run.exitCode, 1);
-        QCOMPARE(run.out.last(),
-                 QStringLiteral("result\trefused\tNotenliste m9a.n07 (Mathematik): KEIN Abgleich! (Gruppenänderung)"));
+        // The unknown row stays in the copy that is not written, so it is not named.
+        QCOMPARE(run.out, QStringList{QStringLiteral(
+                              "result\trefused\tNotenliste m9a.n07 (Mathematik): KEIN Abgleich! (Gruppenänderung)")});
         QVERIFY(!QFile::exists(out));
     }
 

@@ -388,9 +388,12 @@ private:
             m_view.showInfo(step.info);
             return copy(step, sourcePath(step.sourceFile), herePath(step.file), -1);
         case ReconcileStep::Action::skip:
-            m_report.skipped << step.file + QStringLiteral(": ") + step.reason;
             if (step.ignoreFailure)
                 m_report.ignored << step.file;
+            else if (m_plan.operation == ReconcileOperation::mergeGrades && !m_plan.noGradeData)
+                m_report.skipped << step.file + QStringLiteral(": ") + step.reason;
+            else
+                m_report.failed << step.file + QStringLiteral(": ") + step.reason;
             return true;
         case ReconcileStep::Action::same:
             if (m_plan.operation == ReconcileOperation::mergeGrades && !m_plan.noGradeData)

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -320,6 +321,42 @@ private slots:
         // This computer's files are never touched by a copy to the source.
         for (const QString &name : here.keys())
             QCOMPARE(hereAfter.value(name), here.value(name));
+    }
+
+    void completeCopyWarnsAndReportsIgnoredFailures()
+    {
+        FaultyFileIo files;
+        ScriptedPrompter prompter;
+        World world(prompter, files);
+        WorkingState &s = world.folders.state();
+        s.siblingPresent = true;
+        for (const char *name : {"lehr.quc", "sen.dbf", "q07.dbf", "plan.quc"})
+            TestFiles::writeLines(world.folders.herePath(QString::fromLatin1(name)), {QStringLiteral("x")});
+        files.failAt(FaultyFileIo::Step::Read, QStringLiteral("sen.dbf"));
+        files.failAt(FaultyFileIo::Step::Create, QStringLiteral("quelle1/plan.quc"));
+        prompter.expect(Prompter::Answer::Ok,
+                        QStringLiteral("Das Programm QUENDAL muss beendet sein, sonst ist der Zugriff "
+                                       "auf die Schülerdatei gesperrt!"));
+        prompter.expect(Prompter::Answer::Ok, QStringLiteral("Nicht kopiert (übergangen):\n  sen.dbf\n  plan.quc"));
+        const ReconcileReport report = world.run({true, false, false}, ReconcileOperation::copyAll);
+        QVERIFY(prompter.done());
+        QCOMPARE(prompter.shown[0].title, QStringLiteral("Kopieren"));
+        QCOMPARE(report.ignored, QStringList({QStringLiteral("sen.dbf"), QStringLiteral("plan.quc")}));
+        for (const char *name : {"lehr.quc", "q07.dbf", "initn2.quc", "e9a.n07", "9a07.quk"})
+            QVERIFY2(QFile::exists(world.folders.sourcePath(0, QString::fromLatin1(name))), name);
+        QVERIFY(!QFile::exists(world.folders.sourcePath(0, QStringLiteral("sen.dbf"))));
+        QVERIFY(world.shown.contains(world.folders.source(0) + QStringLiteral("|Schülerdatei 07")));
+    }
+
+    void shortMessagesWaitByTheClock()
+    {
+        ScriptedPrompter prompter;
+        WorkingState state(prompter);
+        MonotonicPause pause(state);
+        QElapsedTimer clock;
+        clock.start();
+        pause.wait(60);
+        QVERIFY(clock.elapsed() >= 60);
     }
 
     void caseTwinAtTheSourceIsMergedNotDoubled()

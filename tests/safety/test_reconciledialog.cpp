@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <functional>
 
 #include "app/filecatalog.h"
+#include "app/gradebookwindow.h"
 #include "app/settings.h"
 #include "app/workingstate.h"
 #include "modal.h"
@@ -169,6 +171,22 @@ private slots:
         QCOMPARE(merged.groups[1].testCount, qint16(2));
         QCOMPARE(merged.groups[1].tests[1].name, QStringLiteral("A"));
         QCOMPARE(merged.groups[1].tests[2].name, QStringLiteral("B"));
+    }
+
+    void mainMenuOpensTheDialog()
+    {
+        Fixture f;
+        GradeBookWindow window(f.folders.state());
+        QAction *entry = window.entry(QStringLiteral("yabgl"));
+        QVERIFY(entry->isEnabled());
+        QString opened;
+        whenModalOpens([&](QWidget *dialog) {
+            opened = dialog->objectName();
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("esc")), Qt::LeftButton);
+        });
+        entry->trigger();
+        QCOMPARE(opened, QStringLiteral("yabgl"));
+        QVERIFY(f.prompter.shown.isEmpty());
     }
 
     void aSourceWithoutANameCannotBeChosen()

@@ -38,3 +38,11 @@ int runPointsTable(const QStringList &arguments);
 // max-search FOLDER FILE GROUP TEST AVERAGE: the search for the maximum of a points or errors
 // test that gives the wished class average; every trial, then the proposal. Nothing is saved.
 int runMaxSearch(const QStringList &arguments);
+// merge FOLDER FILE OTHER OUT ANSWER: the grade list FILE of FOLDER merged with its copy OTHER,
+// every question answered hier, dort or beide; the questions, differing cells, unknown students
+// and the result on standard output, the merged list written to OUT.
+int runMerge(const QStringList &arguments);
+// reconcile-plan FOLDER TRANSFER OPERATION: the steps a reconciliation of FOLDER with the
+// transfer folder TRANSFER would take, one line "ACTION<TAB>FILE<TAB>KEPT<TAB>REASON" each;
+// nothing is written.
+int runReconcilePlan(const QStringList &arguments);

@@ -25,9 +25,11 @@ constexpr Subcommand kSubcommands[] = {
     {"import", "FOLDER FILE [--assign TARGET=FIELD]... [--no-preset] [--overwrite]", 2, -1,
      runImport},
     {"plan", "FOLDER FILE", 2, 0, runPlan},
+    {"merge", "FOLDER FILE OTHER OUT ANSWER", 5, 0, runMerge},
     {"print", "FOLDER FILE LIST OUT.pdf [WHICH]", 4, 1, runPrint},
     {"points-table", "KIND MAXIMUM RESULT", 3, 0, runPointsTable},
     {"max-search", "FOLDER FILE GROUP TEST AVERAGE", 5, 0, runMaxSearch},
+    {"reconcile-plan", "FOLDER TRANSFER OPERATION", 3, 0, runReconcilePlan},
 };
 
 int usage()

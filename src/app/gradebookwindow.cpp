@@ -45,6 +45,7 @@
 #include "print/printerchoicedialog.h"
 #include "print/testsheetsdialog.h"
 #include "safety/backupdialog.h"
+#include "safety/reconciledialog.h"
 
 namespace {
 
@@ -306,7 +307,8 @@ void GradeBookWindow::buildMenus()
                                QStringLiteral("yadat"), QStringLiteral("yeti"),
                                QStringLiteral("yptab"), QStringLiteral("mimport"),
                                QStringLiteral("spln"), QStringLiteral("stpl"),
-                               QStringLiteral("yhilf")};
+                               QStringLiteral("yhilf"),
+                               QStringLiteral("yabgl")};
     for (QAction *action : findChildren<QAction *>()) {
         if (!action->isSeparator() && !action->menu() && !action->objectName().isEmpty()
             && !wired.contains(action->objectName()) && action->objectName() != QLatin1String("ydein")
@@ -331,6 +333,8 @@ void GradeBookWindow::buildMenus()
             [this] { startBackup(m_state, this); });
     connect(entry(QStringLiteral("yruck")), &QAction::triggered, this,
             [this] { startRestore(m_state, this); });
+    connect(entry(QStringLiteral("yabgl")), &QAction::triggered, this,
+            [this] { startReconciliation(m_state, this); });
     connect(students, &QAction::triggered, this, &GradeBookWindow::showStudentWindow);
     connect(plans, &QAction::triggered, this, &GradeBookWindow::showSyllabusWindow);
     connect(entry(QStringLiteral("stpl")), &QAction::triggered, this, &GradeBookWindow::showTimetable);

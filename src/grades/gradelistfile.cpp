@@ -162,12 +162,16 @@ private:
             return 0;
         const int n = rosterCount(m_state);
         // A row beyond the roster belongs to no student in its place, whatever its key.
-        if (r <= n && m_numbers[r] == key)
+        if (r <= n && m_numbers[r] == key) {
+            m_report.matchedRows[r] = true;
             return r;
+        }
         m_report.reordered = true;
         for (int s = 1; s <= n; ++s) {
-            if (m_numbers[s] == key)
+            if (m_numbers[s] == key) {
+                m_report.matchedRows[s] = true;
                 return s;
+            }
         }
         m_report.unmatchedKeys << key;
         return -1;

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <array>
+
 struct GradeList;
 struct WorkingState;
 
@@ -29,6 +31,9 @@ struct GradeListLoadReport
 {
     QList<double> unmatchedKeys;
     bool reordered = false;
+    // The students of the roster (1..40) that a stored row was read for; a student without one
+    // holds the start values of the load.
+    std::array<bool, 41> matchedRows{};
 };
 
 // Reads the grade-list file into the grade list, matching its rows to the roster (which must be

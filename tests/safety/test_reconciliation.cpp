@@ -1,0 +1,558 @@
+#include <csignal>
+
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include "app/filecatalog.h"
+#include "app/workingstate.h"
+#include "classes/classfile.h"
+#include "faultyfileio.h"
+#include "grades/gradelistfile.h"
+#include "platform/cancellingprompter.h"
+#include "reconcilefolders.h"
+#include "recordingviews.h"
+#include "safety/reconciliation.h"
+#include "scriptedprompter.h"
+#include "testfiles.h"
+
+namespace {
+
+const QDateTime kNow({2007, 10, 1}, {8, 15, 30});
+const QString kKept = QStringLiteral("Vor dem Abgleich 2007-10-01 08-15-30");
+
+class FirstChooser : public EntryChooser
+{
+public:
+    int askWhichEntry(const QString &headline, const QString &, const QString &, bool) override
+    {
+        headlines << headline;
+        return 1;
+    }
+    QStringList headlines;
+};
+
+// Records what the dialog was asked to show, with the source folder at that moment.
+class RecordingView : public ReconcileView
+{
+public:
+    explicit RecordingView(WorkingState &state) : m_state(state) {}
+    void showInfo(const QString &text) override
+    {
+        if (!text.isEmpty())
+            shown << m_state.transferPath + QLatin1Char('|') + text;
+    }
+    QStringList shown;
+
+private:
+    WorkingState &m_state;
+};
+
+class CountingPause : public Pause
+{
+public:
+    void wait(int milliseconds) override { waited << milliseconds; }
+    QList<int> waited;
+};
+
+// Answers OK, Cancel or No to everything and records the texts.
+class LenientPrompter : public Prompter
+{
+public:
+    Answer ask(Icon, Buttons buttons, const QString &, const QString &text, Answer) override
+    {
+        texts << text;
+        switch (buttons) {
+        case Buttons::Ok: return Answer::Ok;
+        case Buttons::YesNo:
+        case Buttons::YesNoCancel: return Answer::Yes;
+        case Buttons::AbortRetryIgnore: return Answer::Abort;
+        default: return Answer::Cancel;
+        }
+    }
+    void beep() override {}
+    void processEvents() override {}
+    QStringList texts;
+};
+
+GradeList mathematics(qint16 firstResult, const QString &remark = {})
+{
+    GradeList list = ReconcileFolders::list(QStringLiteral("Mathematik"), {QStringLiteral("A")});
+    list.cell(1, 1, 1).value = firstResult;
+    list.cell(2, 0, 0).text = remark;
+    return list;
+}
+
+// The program folder holds classes 9a and 9b and the lists m9a (differing from source 1's),
+// e9a (only here), b9a (equal at source 1) and mxy (class xy missing); source 1 holds m9a,
+// b9a, d9b and mxy as well.
+struct World
+{
+    explicit World(Prompter &prompter) : folders(prompter) { build(); }
+    World(Prompter &prompter, FileIo &files) : folders(prompter, files) { build(); }
+
+    void build()
+    {
+        folders.writeClass(QStringLiteral("9a"), 3);
+        folders.writeClass(QStringLiteral("9b"), 2);
+        const QString here = folders.here();
+        const QString there = folders.source(0);
+        const QString a = QStringLiteral("9a");
+        folders.writeList(here, QStringLiteral("m9a.n07"), a, mathematics(300));
+        folders.writeList(there, QStringLiteral("m9a.n07"), a, mathematics(250));
+        folders.writeList(here, QStringLiteral("e9a.n07"), a,
+                          ReconcileFolders::list(QStringLiteral("Englisch"), {}));
+        folders.writeList(here, QStringLiteral("b9a.n07"), a,
+                          ReconcileFolders::list(QStringLiteral("Biologie"), {}));
+        folders.writeList(there, QStringLiteral("b9a.n07"), a,
+                          ReconcileFolders::list(QStringLiteral("Biologie"), {}));
+        folders.writeList(there, QStringLiteral("d9b.n07"), QStringLiteral("9b"),
+                          ReconcileFolders::list(QStringLiteral("Deutsch"), {}));
+        TestFiles::writeLines(folders.herePath(QStringLiteral("mxy.n07")), {QStringLiteral("Musik")});
+        TestFiles::writeLines(folders.sourcePath(0, QStringLiteral("mxy.n07")), {QStringLiteral("Musik alt")});
+        WorkingState &s = folders.state();
+        s.views = &views;
+        refreshCatalog(s);
+    }
+
+    QStringList plan(int source, ReconcileOperation operation)
+    {
+        const ReconcilePlan plan =
+            planReconciliation(folders.state(), folders.source(source), operation);
+        QStringList lines;
+        for (const ReconcileStep &step : plan.steps)
+            lines << reconcileActionName(step.action) + QLatin1Char('\t') + step.file
+                    + QLatin1Char('\t') + step.kept + QLatin1Char('\t') + step.reason;
+        return lines;
+    }
+
+    ReconcileReport run(std::array<bool, 3> chosen, ReconcileOperation operation)
+    {
+        RecordingView view(folders.state());
+        ReconcileReport report = reconcileSources(folders.state(), chosen, operation, chooser,
+                                                  view, pause, kNow);
+        shown = view.shown;
+        return report;
+    }
+
+    ReconcileFolders folders;
+    RecordingViews views;
+    FirstChooser chooser;
+    CountingPause pause;
+    QStringList shown;
+};
+
+} // namespace
+
+class TestReconciliation : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void planListsTheStepsInRunOrder()
+    {
+        LenientPrompter prompter;
+        World world(prompter);
+        const auto here = ReconcileFolders::snapshot(world.folders.here());
+        const auto there = ReconcileFolders::snapshot(world.folders.source(0));
+        QCOMPARE(world.plan(0, ReconcileOperation::mergeGrades),
+                 QStringList({QStringLiteral("same\tb9a.n07\t-\tgleich"),
+                              QStringLiteral("to-source\te9a.n07\t-\tnur auf diesem Computer"),
+                              QStringLiteral("merge\tm9a.n07\tbeide\tverschieden"),
+                              QStringLiteral("skip\tmxy.n07\t-\tKlasse fehlt"),
+                              QStringLiteral("to-here\td9b.n07\t-\tnur im Abgleichpfad")}));
+        QCOMPARE(world.plan(1, ReconcileOperation::mergeGrades),
+                 QStringList({QStringLiteral("to-source\tb9a.n07\t-\tkeine Notendaten im Abgleichpfad"),
+                              QStringLiteral("to-source\te9a.n07\t-\tkeine Notendaten im Abgleichpfad"),
+                              QStringLiteral("to-source\tm9a.n07\t-\tkeine Notendaten im Abgleichpfad"),
+                              QStringLiteral("to-source\tmxy.n07\t-\tkeine Notendaten im Abgleichpfad"),
+                              QStringLiteral("to-source\t9a07.quk\t-\tkeine Notendaten im Abgleichpfad"),
+                              QStringLiteral("to-source\t9b07.quk\t-\tkeine Notendaten im Abgleichpfad")}));
+        QCOMPARE(world.plan(0, ReconcileOperation::copyGrades),
+                 QStringList({QStringLiteral("same\tb9a.n07\t-\tgleich"),
+                              QStringLiteral("to-source\te9a.n07\t-\tkopieren"),
+                              QStringLiteral("to-source\tm9a.n07\tdort\tkopieren"),
+                              QStringLiteral("to-source\tmxy.n07\tdort\tkopieren")}));
+        QCOMPARE(world.plan(0, ReconcileOperation::copyClasses),
+                 QStringList({QStringLiteral("to-source\t9a07.quk\t-\tkopieren"),
+                              QStringLiteral("to-source\t9b07.quk\t-\tkopieren")}));
+        QCOMPARE(ReconcileFolders::snapshot(world.folders.here()), here);
+        QCOMPARE(ReconcileFolders::snapshot(world.folders.source(0)), there);
+    }
+
+    void unusableSourcesAreRefused_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::newRow("missing") << "missing";
+        QTest::newRow("a file") << "file";
+        QTest::newRow("the program folder") << "program";
+    }
+
+    void unusableSourcesAreRefused()
+    {
+        QFETCH(QString, which);
+        ScriptedPrompter prompter;
+        World world(prompter);
+        QString path = world.folders.source(2) + QStringLiteral("fehlt/");
+        if (which == QLatin1String("file")) {
+            path = world.folders.sourcePath(2, QStringLiteral("datei"));
+            TestFiles::writeLines(path, {QStringLiteral("x")});
+        } else if (which == QLatin1String("program")) {
+            path = world.folders.here();
+        }
+        world.folders.state().settings.reconcileSources[2].path = path;
+        const ReconcilePlan plan =
+            planReconciliation(world.folders.state(), path, ReconcileOperation::mergeGrades);
+        QVERIFY(!plan.reachable);
+        QCOMPARE(plan.error, QStringLiteral("Abgleichpfad nicht erreichbar: ") + path);
+        QVERIFY(plan.steps.isEmpty());
+        const auto before = ReconcileFolders::snapshot(world.folders.here());
+        prompter.expect(Prompter::Answer::Ok, QStringLiteral("Abgleichpfad nicht erreichbar: ") + path);
+        prompter.expect(Prompter::Answer::Ok, QStringLiteral("Nicht erreichbar:"));
+        world.run({false, false, true}, ReconcileOperation::mergeGrades);
+        QVERIFY(prompter.done());
+        QCOMPARE(ReconcileFolders::snapshot(world.folders.here()), before);
+    }
+
+    void twoSourcesAreMergedInTwoPasses()
+    {
+        LenientPrompter prompter;
+        World world(prompter);
+        world.folders.writeList(world.folders.source(1), QStringLiteral("m9a.n07"),
+                                QStringLiteral("9a"), mathematics(200));
+        world.run({true, true, false}, ReconcileOperation::mergeGrades);
+        QStringList order;
+        for (const QString &line : std::as_const(world.shown)) {
+            if (line.endsWith(QStringLiteral("9a Mathematik")))
+                order << line.section(QLatin1Char('|'), 0, 0);
+        }
+        const QString s1 = world.folders.source(0);
+        const QString s2 = world.folders.source(1);
+        QCOMPARE(order, QStringList({s1, s2, s1, s2}));
+        // The best grade of any computer has reached all three.
+        const QByteArray here = TestFiles::readBytes(world.folders.herePath(QStringLiteral("m9a.n07")));
+        QCOMPARE(world.folders.readList(world.folders.here(), QStringLiteral("m9a.n07"), QStringLiteral("9a"))
+                     .cell(1, 1, 1).value, qint16(200));
+        QCOMPARE(TestFiles::readBytes(world.folders.sourcePath(0, QStringLiteral("m9a.n07"))), here);
+        QCOMPARE(TestFiles::readBytes(world.folders.sourcePath(1, QStringLiteral("m9a.n07"))), here);
+        QCOMPARE(world.folders.state().transferPath, QStringLiteral("a:/"));
+        QVERIFY(world.folders.state().gradeListFile.isEmpty());
+    }
+
+    void copiesGoBothWaysAndNothingIsDeleted()
+    {
+        LenientPrompter prompter;
+        World world(prompter);
+        WorkingState &s = world.folders.state();
+        s.activeClass = QStringLiteral("9b");
+        QVERIFY(loadClass(s));
+        const auto here = ReconcileFolders::snapshot(world.folders.here());
+        const auto there = ReconcileFolders::snapshot(world.folders.source(0));
+        const ReconcileReport report = world.run({true, false, false}, ReconcileOperation::mergeGrades);
+        // The class loaded before is loaded again; no grade list is open.
+        QCOMPARE(s.activeClass, QStringLiteral("9b"));
+        QCOMPARE(s.roster.count, 2);
+        QVERIFY(s.gradeListFile.isEmpty());
+        QVERIFY(s.gradeList.title.isEmpty());
+        const auto hereAfter = ReconcileFolders::snapshot(world.folders.here());
+        const auto thereAfter = ReconcileFolders::snapshot(world.folders.source(0));
+        for (const QString &name : here.keys())
+            QVERIFY2(hereAfter.contains(name), qPrintable(name));
+        for (const QString &name : there.keys())
+            QVERIFY2(thereAfter.contains(name), qPrintable(name));
+        QCOMPARE(thereAfter.value(QStringLiteral("e9a.n07")), here.value(QStringLiteral("e9a.n07")));
+        QCOMPARE(hereAfter.value(QStringLiteral("d9b.n07")), there.value(QStringLiteral("d9b.n07")));
+        QVERIFY(world.folders.state().catalog.gradeListFiles.contains(QStringLiteral("d9b.n07")));
+        QVERIFY(world.views.calls.contains(QStringLiteral("listGradeListsOfYear")));
+        // The grade list of a missing class stays as it was on both sides.
+        QCOMPARE(hereAfter.value(QStringLiteral("mxy.n07")), here.value(QStringLiteral("mxy.n07")));
+        QCOMPARE(thereAfter.value(QStringLiteral("mxy.n07")), there.value(QStringLiteral("mxy.n07")));
+        QVERIFY(report.skipped.contains(QStringLiteral("mxy.n07: Klasse fehlt")));
+        // The replaced files are kept as they were.
+        QCOMPARE(report.keptFolder, world.folders.here() + kKept);
+        QCOMPARE(hereAfter.value(kKept + QStringLiteral("/Dieser PC/m9a.n07")),
+                 here.value(QStringLiteral("m9a.n07")));
+        QCOMPARE(hereAfter.value(kKept + QStringLiteral("/Abgleichpfad 1/m9a.n07")),
+                 there.value(QStringLiteral("m9a.n07")));
+        QVERIFY(!hereAfter.contains(kKept + QStringLiteral("/Dieser PC/b9a.n07")));
+        QVERIFY(prompter.texts.last().contains(kKept));
+    }
+
+    void copyOperationsReplaceAndKeep_data()
+    {
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<QStringList>("copied");
+        QTest::newRow("grade data") << int(ReconcileOperation::copyGrades)
+                                    << QStringList{"e9a.n07", "m9a.n07", "mxy.n07"};
+        QTest::newRow("class data") << int(ReconcileOperation::copyClasses)
+                                    << QStringList{"9a07.quk", "9b07.quk"};
+        QTest::newRow("complete data") << int(ReconcileOperation::copyAll)
+                                       << QStringList{"initn2.quc", "e9a.n07", "m9a.n07", "mxy.n07",
+                                                      "9a07.quk", "9b07.quk"};
+    }
+
+    void copyOperationsReplaceAndKeep()
+    {
+        QFETCH(int, operation);
+        QFETCH(QStringList, copied);
+        LenientPrompter prompter;
+        World world(prompter);
+        const QString stale = world.folders.sourcePath(0, QStringLiteral("alt.n07"));
+        TestFiles::writeLines(stale, {QStringLiteral("Alt")});
+        const auto here = ReconcileFolders::snapshot(world.folders.here());
+        const auto there = ReconcileFolders::snapshot(world.folders.source(0));
+        world.run({true, false, false}, ReconcileOperation(operation));
+        const auto thereAfter = ReconcileFolders::snapshot(world.folders.source(0));
+        for (const QString &name : copied)
+            QCOMPARE(thereAfter.value(name), here.value(name));
+        QVERIFY(thereAfter.contains(QStringLiteral("alt.n07")));
+        QVERIFY(thereAfter.contains(QStringLiteral("d9b.n07")));
+        const auto hereAfter = ReconcileFolders::snapshot(world.folders.here());
+        for (const QString &name : copied) {
+            if (there.contains(name) && there.value(name) != here.value(name))
+                QCOMPARE(hereAfter.value(kKept + QStringLiteral("/Abgleichpfad 1/") + name),
+                         there.value(name));
+        }
+        // This computer's files are never touched by a copy to the source.
+        for (const QString &name : here.keys())
+            QCOMPARE(hereAfter.value(name), here.value(name));
+    }
+
+    void completeCopyWarnsAndReportsIgnoredFailures()
+    {
+        FaultyFileIo files;
+        ScriptedPrompter prompter;
+        World world(prompter, files);
+        WorkingState &s = world.folders.state();
+        s.siblingPresent = true;
+        for (const char *name : {"lehr.quc", "sen.dbf", "q07.dbf", "plan.quc"})
+            TestFiles::writeLines(world.folders.herePath(QString::fromLatin1(name)), {QStringLiteral("x")});
+        files.failAt(FaultyFileIo::Step::Read, QStringLiteral("sen.dbf"));
+        files.failAt(FaultyFileIo::Step::Create, QStringLiteral("quelle1/plan.quc"));
+        prompter.expect(Prompter::Answer::Ok,
+                        QStringLiteral("Das Programm QUENDAL muss beendet sein, sonst ist der Zugriff "
+                                       "auf die Schülerdatei gesperrt!"));
+        prompter.expect(Prompter::Answer::Ok, QStringLiteral("Nicht kopiert (übergangen):\n  sen.dbf\n  plan.quc"));
+        const ReconcileReport report = world.run({true, false, false}, ReconcileOperation::copyAll);
+        QVERIFY(prompter.done());
+        QCOMPARE(prompter.shown[0].title, QStringLiteral("Kopieren"));
+        QCOMPARE(report.ignored, QStringList({QStringLiteral("sen.dbf"), QStringLiteral("plan.quc")}));
+        for (const char *name : {"lehr.quc", "q07.dbf", "initn2.quc", "e9a.n07", "9a07.quk"})
+            QVERIFY2(QFile::exists(world.folders.sourcePath(0, QString::fromLatin1(name))), name);
+        QVERIFY(!QFile::exists(world.folders.sourcePath(0, QStringLiteral("sen.dbf"))));
+        QVERIFY(world.shown.contains(world.folders.source(0) + QStringLiteral("|Schülerdatei 07")));
+    }
+
+    void shortMessagesWaitByTheClock()
+    {
+        ScriptedPrompter prompter;
+        WorkingState state(prompter);
+        MonotonicPause pause(state);
+        QElapsedTimer clock;
+        clock.start();
+        pause.wait(60);
+        QVERIFY(clock.elapsed() >= 60);
+    }
+
+    void caseTwinAtTheSourceIsMergedNotDoubled()
+    {
+        LenientPrompter prompter;
+        World world(prompter);
+        QFile::rename(world.folders.sourcePath(0, QStringLiteral("m9a.n07")),
+                      world.folders.sourcePath(0, QStringLiteral("M9A.N07")));
+        QCOMPARE(world.plan(0, ReconcileOperation::mergeGrades).filter(QStringLiteral("m9a.n07")),
+                 QStringList{QStringLiteral("merge\tm9a.n07\tbeide\tverschieden")});
+        world.run({true, false, false}, ReconcileOperation::mergeGrades);
+        QVERIFY(!QFile::exists(world.folders.sourcePath(0, QStringLiteral("m9a.n07"))));
+        QCOMPARE(TestFiles::readBytes(world.folders.sourcePath(0, QStringLiteral("M9A.N07"))),
+                 TestFiles::readBytes(world.folders.herePath(QStringLiteral("m9a.n07"))));
+    }
+
+    void aRunKeepsTheFirstStateOfEachFile()
+    {
+        LenientPrompter prompter;
+        World world(prompter);
+        world.folders.writeList(world.folders.source(1), QStringLiteral("m9a.n07"),
+                                QStringLiteral("9a"), mathematics(200));
+        const QByteArray original = TestFiles::readBytes(world.folders.herePath(QStringLiteral("m9a.n07")));
+        world.run({true, true, false}, ReconcileOperation::mergeGrades);
+        QCOMPARE(TestFiles::readBytes(world.folders.herePath(kKept + QStringLiteral("/Dieser PC/m9a.n07"))),
+                 original);
+        // A second run in the same second gets a folder of its own.
+        world.folders.writeList(world.folders.source(0), QStringLiteral("m9a.n07"),
+                                QStringLiteral("9a"), mathematics(100));
+        world.run({true, false, false}, ReconcileOperation::mergeGrades);
+        QCOMPARE(world.folders.keptFolders(), QStringList({kKept, kKept + QStringLiteral(" (2)")}));
+    }
+
+    void refusalShowsForTwoSeconds()
+    {
+        LenientPrompter prompter;
+        World world(prompter);
+        GradeList grouped = mathematics(250);
+        grouped.groupMode = GroupMode::independentGroups;
+        world.folders.writeList(world.folders.source(0), QStringLiteral("m9a.n07"),
+                                QStringLiteral("9a"), grouped);
+        const ReconcileReport report = world.run({true, false, false}, ReconcileOperation::mergeGrades);
+        QCOMPARE(world.pause.waited, QList<int>{2000});
+        const QString message =
+            QStringLiteral("Notenliste m9a.n07 (Mathematik): KEIN Abgleich! (Gruppenänderung)");
+        QVERIFY(world.shown.contains(world.folders.source(0) + QLatin1Char('|') + message));
+        QVERIFY(report.refused.contains(QStringLiteral("m9a.n07: ") + message));
+    }
+
+    void titlesNotAlignedAbandonTheSource()
+    {
+        ScriptedPrompter prompter;
+        World world(prompter);
+        GradeList renamed = mathematics(250);
+        renamed.title = QStringLiteral("Musik");
+        world.folders.writeList(world.folders.source(0), QStringLiteral("m9a.n07"),
+                                QStringLiteral("9a"), renamed);
+        const auto there = ReconcileFolders::snapshot(world.folders.source(0));
+        prompter.expect(Prompter::Answer::Cancel, QStringLiteral("Sollen die Namen angepasst werden?"));
+        prompter.expect(Prompter::Answer::Ok, QStringLiteral("Kein Abgleich."));
+        prompter.expect(Prompter::Answer::Ok, QStringLiteral("Fehler! Abbruch des Abgleichs!"));
+        prompter.expect(Prompter::Answer::Ok, QStringLiteral("Abgebrochen:"));
+        world.run({true, false, false}, ReconcileOperation::mergeGrades);
+        QVERIFY(prompter.done());
+        QCOMPARE(prompter.shown[2].title, QStringLiteral("Abgleich"));
+        // e9a.n07 came before and was copied; d9b.n07 after the loop was not.
+        const auto thereAfter = ReconcileFolders::snapshot(world.folders.source(0));
+        QVERIFY(thereAfter.contains(QStringLiteral("e9a.n07")));
+        QCOMPARE(thereAfter.value(QStringLiteral("m9a.n07")), there.value(QStringLiteral("m9a.n07")));
+        QVERIFY(!QFile::exists(world.folders.herePath(QStringLiteral("d9b.n07"))));
+    }
+
+    // Every file step of a run fails in turn and the prompt is cancelled: every file is whole,
+    // the old or the new one, every replaced file was kept first, and the failure is reported.
+    void everyFailedStepLeavesWholeFiles()
+    {
+        int steps = 0;
+        QMap<QString, QByteArray> finalHere;
+        QMap<QString, QByteArray> finalThere;
+        {
+            FaultyFileIo files;
+            LenientPrompter prompter;
+            World world(prompter, files);
+            const int before = int(files.steps().size());
+            world.run({true, false, false}, ReconcileOperation::mergeGrades);
+            steps = int(files.steps().size()) - before;
+            finalHere = ReconcileFolders::snapshot(world.folders.here());
+            finalThere = ReconcileFolders::snapshot(world.folders.source(0));
+        }
+        QVERIFY(steps > 20);
+        for (int n = 1; n <= steps; ++n) {
+            FaultyFileIo files;
+            LenientPrompter prompter;
+            World world(prompter, files);
+            const auto here = ReconcileFolders::snapshot(world.folders.here());
+            const auto there = ReconcileFolders::snapshot(world.folders.source(0));
+            files.failStep(int(files.steps().size()) + n, true);
+            world.run({true, false, false}, ReconcileOperation::mergeGrades);
+            const QString context = QStringLiteral("step %1").arg(n);
+            const auto hereAfter = ReconcileFolders::snapshot(world.folders.here());
+            const auto thereAfter = ReconcileFolders::snapshot(world.folders.source(0));
+            auto whole = [&](const QMap<QString, QByteArray> &before, const QMap<QString, QByteArray> &after,
+                             const QMap<QString, QByteArray> &done) {
+                for (auto it = after.cbegin(); it != after.cend(); ++it) {
+                    if (it.key().startsWith(QStringLiteral("Vor dem")))
+                        continue;
+                    if (it.value() != before.value(it.key()) && it.value() != done.value(it.key()))
+                        return it.key();
+                }
+                for (const QString &name : before.keys()) {
+                    if (!after.contains(name))
+                        return name;
+                }
+                return QString();
+            };
+            const QString brokenHere = whole(here, hereAfter, finalHere);
+            QVERIFY2(brokenHere.isEmpty(), qPrintable(context + QStringLiteral(": ") + brokenHere));
+            const QString brokenThere = whole(there, thereAfter, finalThere);
+            QVERIFY2(brokenThere.isEmpty(), qPrintable(context + QStringLiteral(": ") + brokenThere));
+            // A replaced file was kept first.
+            for (const QString &name : {QStringLiteral("m9a.n07")}) {
+                if (hereAfter.value(name) != here.value(name))
+                    QCOMPARE(hereAfter.value(kKept + QStringLiteral("/Dieser PC/") + name), here.value(name));
+                if (thereAfter.value(name) != there.value(name))
+                    QCOMPARE(hereAfter.value(kKept + QStringLiteral("/Abgleichpfad 1/") + name),
+                             there.value(name));
+            }
+            // A run that was left undone says so.
+            auto dataOnly = [](QMap<QString, QByteArray> files) {
+                for (const QString &name : files.keys()) {
+                    if (name.startsWith(QStringLiteral("Vor dem")))
+                        files.remove(name);
+                }
+                return files;
+            };
+            if (dataOnly(hereAfter) != dataOnly(finalHere) || thereAfter != finalThere) {
+                const bool reported = std::any_of(prompter.texts.cbegin(), prompter.texts.cend(),
+                                                  [](const QString &t) {
+                                                      return t.contains(QStringLiteral("Fehler"))
+                                                          || t.contains(QStringLiteral("Nicht"));
+                                                  });
+                QVERIFY2(reported, qPrintable(context + QStringLiteral(": nothing reported")));
+            }
+        }
+    }
+
+    // A run killed at random moments leaves every file whole: the old or the merged one.
+    void killedRunsLeaveWholeFiles()
+    {
+        QMap<QString, QByteArray> finalHere;
+        QMap<QString, QByteArray> finalThere;
+        {
+            LenientPrompter prompter;
+            World world(prompter);
+            world.run({true, false, false}, ReconcileOperation::mergeGrades);
+            finalHere = ReconcileFolders::snapshot(world.folders.here());
+            finalThere = ReconcileFolders::snapshot(world.folders.source(0));
+        }
+        QRandomGenerator random(7);
+        for (int run = 0; run < 25; ++run) {
+            LenientPrompter prompter;
+            World world(prompter);
+            const auto here = ReconcileFolders::snapshot(world.folders.here());
+            const auto there = ReconcileFolders::snapshot(world.folders.source(0));
+            const pid_t child = ::fork();
+            if (child == 0) {
+                world.run({true, false, false}, ReconcileOperation::mergeGrades);
+                ::_exit(0);
+            }
+            const long delay = long(random.bounded(30000));
+            timespec pause{0, delay * 1000};
+            nanosleep(&pause, nullptr);
+            ::kill(child, SIGKILL);
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            for (const auto &[before, done, folder] :
+                 {std::tuple{here, finalHere, world.folders.here()},
+                  std::tuple{there, finalThere, world.folders.source(0)}}) {
+                const auto after = ReconcileFolders::snapshot(folder);
+                for (auto it = after.cbegin(); it != after.cend(); ++it) {
+                    if (it.key().startsWith(QStringLiteral("Vor dem")))
+                        continue;
+                    // A temporary file of a replacement never becomes a data file.
+                    if (!before.contains(it.key()) && !done.contains(it.key())) {
+                        QVERIFY(!it.key().endsWith(QStringLiteral(".n07")));
+                        continue;
+                    }
+                    QVERIFY2(it.value() == before.value(it.key()) || it.value() == done.value(it.key()),
+                             qPrintable(QStringLiteral("run %1: %2 broken").arg(run).arg(it.key())));
+                }
+                for (const QString &name : before.keys())
+                    QVERIFY2(after.contains(name), qPrintable(name));
+            }
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReconciliation)
+#include "test_reconciliation.moc"

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <array>
+#include <memory>
+
+#include "app/workingstate.h"
+#include "grades/gradelist.h"
+
+class FileIo;
+class Prompter;
+
+// A program folder of school year 07 (settings, classes, grade lists) and three transfer folders,
+// with a working state on the program folder whose three reconciliation sources are the
+// transfer folders ("Schule", "Stick", "Laptop").
+class ReconcileFolders
+{
+public:
+    explicit ReconcileFolders(Prompter &prompter);
+    ReconcileFolders(Prompter &prompter, FileIo &files);
+
+    WorkingState &state() { return *m_state; }
+
+    QString here() const;                 // the program folder, ending with "/"
+    QString source(int i) const;          // transfer folder i, ending with "/"
+    QString herePath(const QString &name) const { return here() + name; }
+    QString sourcePath(int i, const QString &name) const { return source(i) + name; }
+
+    // Class `designation` of the program folder with students numbered 1.. ("mSchüler1, Anna").
+    void writeClass(const QString &designation, int students);
+    // Writes `list` as the grade list `file` of `designation` into `folder`, its rows for the
+    // students of that class; `leaveOut` students (by number) get no row, `extraNumbers` get a
+    // row of their own as the last students.
+    void writeList(const QString &folder, const QString &file, const QString &designation,
+                   const GradeList &list, const QList<int> &leaveOut = {},
+                   const QList<int> &extraNumbers = {});
+    // The grade list `file` of `folder` read against the class `designation` of the program folder.
+    GradeList readList(const QString &folder, const QString &file, const QString &designation);
+
+    // Every file below `folder` with its bytes, by path relative to it.
+    static QMap<QString, QByteArray> snapshot(const QString &folder);
+    // The folders "Vor dem Abgleich ..." of the program folder.
+    QStringList keptFolders() const;
+
+    // A list of one group (weight 100%) with the named tests in grade scoring.
+    static GradeList list(const QString &title, const QStringList &tests);
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<WorkingState> m_state;
+};

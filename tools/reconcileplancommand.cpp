@@ -1,0 +1,34 @@
+#include <QDir>
+
+#include "app/workingstate.h"
+#include "safety/reconciliation.h"
+#include "toolcommands.h"
+#include "toolsupport.h"
+
+using namespace ToolSupport;
+
+int runReconcilePlan(const QStringList &arguments)
+{
+    ReconcileOperation operation;
+    if (!reconcileOperationFromName(arguments[2], operation)) {
+        printError(QStringLiteral("Unbekannter Vorgang: ") + arguments[2]
+                   + QStringLiteral(" (abgleichen, noten, schueler, komplett)"));
+        return exitUsage;
+    }
+    RecordingPrompter prompter(true);
+    auto state = openProgramFolder(prompter, arguments[0]);
+    if (!state)
+        return exitProblem;
+    const QString transfer = QDir(arguments[1]).absolutePath() + QLatin1Char('/');
+    state->transferPath = transfer;
+    const ReconcilePlan plan = planReconciliation(*state, transfer, operation);
+    if (!plan.reachable) {
+        printError(plan.error);
+        return exitProblem;
+    }
+    for (const ReconcileStep &step : plan.steps) {
+        printLine(reconcileActionName(step.action) + QLatin1Char('\t') + step.file
+                  + QLatin1Char('\t') + step.kept + QLatin1Char('\t') + step.reason);
+    }
+    return exitOk;
+}

@@ -24,6 +24,7 @@ constexpr Subcommand kSubcommands[] = {
     {"dbf", "[--structure] FILE", 1, 1, runDbf},
     {"import", "FOLDER FILE [--assign TARGET=FIELD]... [--no-preset] [--overwrite]", 2, -1,
      runImport},
+    {"new-year", "FOLDER keep|delete", 2, 0, runNewYear},
     {"print", "FOLDER FILE LIST OUT.pdf [WHICH]", 4, 1, runPrint},
     {"points-table", "KIND MAXIMUM RESULT", 3, 0, runPointsTable},
     {"max-search", "FOLDER FILE GROUP TEST AVERAGE", 5, 0, runMaxSearch},

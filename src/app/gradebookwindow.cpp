@@ -39,6 +39,7 @@
 #include "print/printerchoicedialog.h"
 #include "print/testsheetsdialog.h"
 #include "safety/backupdialog.h"
+#include "safety/newschoolyear.h"
 
 namespace {
 
@@ -298,7 +299,8 @@ void GradeBookWindow::buildMenus()
                                QStringLiteral("yglist"), QStringLiteral("ykglist"),
                                QStringLiteral("ysich"), QStringLiteral("yruck"),
                                QStringLiteral("yadat"), QStringLiteral("yeti"),
-                               QStringLiteral("yptab"), QStringLiteral("mimport")};
+                               QStringLiteral("yptab"), QStringLiteral("mimport"),
+                               QStringLiteral("ynjahr")};
     for (QAction *action : findChildren<QAction *>()) {
         if (!action->isSeparator() && !action->menu() && !action->objectName().isEmpty()
             && !wired.contains(action->objectName()) && action->objectName() != QLatin1String("ydein"))
@@ -318,6 +320,8 @@ void GradeBookWindow::buildMenus()
         ImportWizardDialog wizard(m_state, this);
         wizard.exec();
     });
+    connect(entry(QStringLiteral("ynjahr")), &QAction::triggered, this,
+            [this] { startNewSchoolYear(m_state); });
     connect(entry(QStringLiteral("ysich")), &QAction::triggered, this,
             [this] { startBackup(m_state, this); });
     connect(entry(QStringLiteral("yruck")), &QAction::triggered, this,

@@ -30,6 +30,7 @@
 #include "platform/prompter.h"
 #include "print/namelistdialog.h"
 #include "print/studentprints.h"
+#include "safety/newschoolyear.h"
 
 namespace {
 
@@ -342,7 +343,7 @@ void StudentWindow::buildMenus()
     QAction *newYear = add(admin, "mnjahr", "&Neues Schuljahr");
 
     // Entries whose windows do not exist yet stay visible but disabled.
-    for (QAction *action : {pictures, groups, newYear})
+    for (QAction *action : {pictures, groups})
         action->setEnabled(false);
 
     connect(import, &QAction::triggered, this, [this] {
@@ -379,6 +380,7 @@ void StudentWindow::buildMenus()
         afterReload();
     });
     connect(gradeGrid, &QAction::triggered, this, [this] { printClassGradeGrid(m_state); });
+    connect(newYear, &QAction::triggered, this, &StudentWindow::startNewYear);
 }
 
 QAction *StudentWindow::entry(const QString &name) const
@@ -750,6 +752,15 @@ void StudentWindow::deleteActiveClass()
         m_state.roster.currentStudent = 0;
         clearStudentFields();
     }
+}
+
+void StudentWindow::startNewYear()
+{
+    if (refuseDuringStudentTransaction(m_state))
+        return;
+    m_busy = true;
+    startNewSchoolYear(m_state);
+    m_busy = false;
 }
 
 void StudentWindow::showBasicSettings()

@@ -77,6 +77,7 @@ private:
     void changeClassData();
     void deleteActiveClass();
     void showBasicSettings();
+    void startNewYear();
     void showPicture(const QString &studentNumber);
     void enlargePicture();
     void shrinkPicture();

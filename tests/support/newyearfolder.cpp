@@ -130,3 +130,30 @@ QList<YearStudent> NewYearFolder::students(const QString &prefix, int count, int
     }
     return list;
 }
+
+void NewYearFolder::writeExample()
+{
+    const QString source = makeFolder(QStringLiteral("stick"));
+    writeSettings(10, {source, path(), path() + QStringLiteral("fehlt/")});
+    writeClass(QStringLiteral("5a07.quk"),
+                      {{QStringLiteral("fAdler, Anna"), QStringLiteral(" 3"), QStringLiteral("1")},
+                       {QStringLiteral("mBauer, Bernd"), QStringLiteral(" 7")},
+                       {QStringLiteral("mOhne, Nummer"), QString()}});
+    writeClass(QStringLiteral("09c07.quk"), NewYearFolder::students(QStringLiteral("C"), 3, 11));
+    writeClass(QStringLiteral("10a07.quk"), {{QStringLiteral("mDorn, Dieter"), QStringLiteral(" 20")}});
+    writeClass(QStringLiteral("sport07.quk"), {{QStringLiteral("f5a Adler, Anna"), QStringLiteral(" 3")}});
+    writeClass(QStringLiteral("10C08.quk"), {{QStringLiteral("mVorher, Veit"), QStringLiteral(" 5")}});
+    writeClass(QStringLiteral("5b08.quk"), {{QStringLiteral("mNeu, Nils"), QStringLiteral(" 30")}});
+    writeGradeList(QStringLiteral("m5a.n07"));
+    writeGradeList(QStringLiteral("e09c.n07"));
+    writeFile(QStringLiteral("notes.n07"), "kein Notenbuch");
+    writeFile(QStringLiteral("x-y07.quk"), " 0 \r\nKopf\r\n");
+    writeFile(QStringLiteral("q0000003.jpg"), "Anna");
+    writeFile(QStringLiteral("q0000012.jpg"), "C12");
+    writeFile(QStringLiteral("q0000020.jpg"), "Dieter");
+    writeClass(QStringLiteral("5a07.quk"), {{QStringLiteral("fAdler, Anna"), QStringLiteral(" 3")}},
+                      QStringLiteral("Kopf"), source);
+    writeGradeList(QStringLiteral("m5a.n07"), source);
+    for (const char *name : {"initn2.quc", "plan.quc", "lehr.quc", "sen.dbf", "q07.dbf", "z07.quk"})
+        writeFile(QString::fromLatin1(name), "fremd", source);
+}

@@ -50,6 +50,13 @@ public:
     // separator at the end.
     QString makeFolder(const QString &name) const;
 
+    // Classes going up, leaving and staying, a new-year class to replace and one to keep, grade
+    // lists and files that only look like them, pictures, and three reconciliation sources: the
+    // folder "stick", the program folder itself and a folder that is not there.
+    void writeExample();
+    // The classes that `writeExample` carries, with their student counts.
+    static QList<std::pair<QString, int>> exampleCarried() { return {{"10c", 3}, {"6a", 3}}; }
+
     // A working state on the folder read the way the start-up reads it.
     std::unique_ptr<WorkingState> open(Prompter &prompter, FileIo &files) const;
 

@@ -420,7 +420,8 @@ bool stagePictures(WorkingState &state, const NewYearPlan &plan, QString &error)
     return true;
 }
 
-// Every picture of the old numbers leaves the program folder; the staged ones come in.
+// Every picture of the old numbers leaves the program folder; the staged ones move in. A picture
+// that cannot be moved stays staged, where the user finds it.
 void movePictures(WorkingState &state, const NewYearPlan &plan)
 {
     const QString staged = Paths::join(plan.safetyFolder, stagedPicturesFolderName());
@@ -429,7 +430,7 @@ void movePictures(WorkingState &state, const NewYearPlan &plan)
     for (const NewYearPicture &picture : plan.pictures) {
         QString error;
         if (!picture.newName.isEmpty())
-            state.files.copy(Paths::join(staged, picture.newName),
+            state.files.move(Paths::join(staged, picture.newName),
                              state.programFile(picture.newName), error);
     }
 }

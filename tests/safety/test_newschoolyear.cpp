@@ -345,8 +345,8 @@ private slots:
                                     "initn2.quc", "6a08.quk", "q0000003.jpg", "q0000020.jpg",
                                     "q0000099.jpg"})
             QCOMPARE(after.at(safety + QString::fromLatin1(kept)), before.at(QString::fromLatin1(kept)));
-        QCOMPARE(after.at(safety + QStringLiteral("Bilder im neuen Schuljahr/q0000001.jpg")),
-                 QByteArray("Anna"));
+        // The staged picture has moved in.
+        QVERIFY(!after.count(safety + QStringLiteral("Bilder im neuen Schuljahr/q0000001.jpg")));
         QCOMPARE(after.at(safety + QStringLiteral("Abgleichpfad 1/5a07.quk")),
                  sourceBefore.at(QStringLiteral("5a07.quk")));
         QCOMPARE(after.at(safety + QStringLiteral("Abgleichpfad 1/m5a.n07")),

@@ -78,6 +78,7 @@ QString FaultyFileIo::stepName(Step step)
     case Step::Sync: return QStringLiteral("Sync");
     case Step::OpenFolder: return QStringLiteral("OpenFolder");
     case Step::MakeFolder: return QStringLiteral("MakeFolder");
+    case Step::Move: return QStringLiteral("Move");
     }
     return {};
 }
@@ -135,6 +136,11 @@ bool FaultyFileIo::openFolder(const QString &folder, QString &error)
 bool FaultyFileIo::makeFolder(const QString &path, QString &error)
 {
     return !fails(Step::MakeFolder, path, error) && QtFileIo::makeFolder(path, error);
+}
+
+bool FaultyFileIo::move(const QString &from, const QString &to, QString &error)
+{
+    return !fails(Step::Move, to, error) && QtFileIo::move(from, to, error);
 }
 
 void FaultyFileIo::addVolume(const QString &root, const QString &name, bool available)

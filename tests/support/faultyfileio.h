@@ -17,7 +17,7 @@
 class FaultyFileIo : public QtFileIo
 {
 public:
-    enum class Step { Read, Create, Write, Flush, Commit, Sync, OpenFolder, MakeFolder };
+    enum class Step { Read, Create, Write, Flush, Commit, Sync, OpenFolder, MakeFolder, Move };
 
     // Step number `n` (from 1, counted over every path) fails. With `forGood`, every later step
     // of the same kind on the same path fails too, so a retry meets the same failure.
@@ -44,6 +44,8 @@ public:
     }
     bool openFolder(const QString &folder, QString &error) override;
     bool makeFolder(const QString &path, QString &error) override;
+    // A failed move leaves both files as they were.
+    bool move(const QString &from, const QString &to, QString &error) override;
     QList<Volume> volumes() override;
     bool isDriveAvailable(const QString &path) override;
 

@@ -25,6 +25,7 @@
 #include "classes/classfile.h"
 #include "classes/classmanagement.h"
 #include "classes/importwizarddialog.h"
+#include "classes/splitcopydialog.h"
 #include "classes/studentchanges.h"
 #include "classes/studentpicture.h"
 #include "platform/prompter.h"
@@ -343,7 +344,7 @@ void StudentWindow::buildMenus()
     QAction *newYear = add(admin, "mnjahr", "&Neues Schuljahr");
 
     // Entries whose windows do not exist yet stay visible but disabled.
-    for (QAction *action : {pictures, groups})
+    for (QAction *action : {pictures})
         action->setEnabled(false);
 
     connect(import, &QAction::triggered, this, [this] {
@@ -381,6 +382,7 @@ void StudentWindow::buildMenus()
     });
     connect(gradeGrid, &QAction::triggered, this, [this] { printClassGradeGrid(m_state); });
     connect(newYear, &QAction::triggered, this, &StudentWindow::startNewYear);
+    connect(groups, &QAction::triggered, this, &StudentWindow::formGroups);
 }
 
 QAction *StudentWindow::entry(const QString &name) const
@@ -751,6 +753,27 @@ void StudentWindow::deleteActiveClass()
     if (findClass(m_state) < 0) {
         m_state.roster.currentStudent = 0;
         clearStudentFields();
+    }
+}
+
+void StudentWindow::formGroups()
+{
+    if (refuseDuringStudentTransaction(m_state))
+        return;
+    QList<int> marked;
+    for (const QListWidgetItem *item : m_lst2->selectedItems())
+        marked << m_lst2->row(item) + 1;
+    std::sort(marked.begin(), marked.end());
+    m_busy = true;
+    SplitCopyDialog dialog(m_state, marked, this);
+    const bool started = dialog.exec() == QDialog::Accepted;
+    m_busy = false;
+    if (started) {
+        // The roster was loaded anew: the list shows it, and no student of the old list stays
+        // chosen.
+        m_state.roster.currentStudent = 0;
+        fillStudentList();
+        clearStudentDisplay();
     }
 }
 

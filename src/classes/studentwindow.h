@@ -78,6 +78,7 @@ private:
     void deleteActiveClass();
     void showBasicSettings();
     void startNewYear();
+    void formGroups();
     void showPicture(const QString &studentNumber);
     void enlargePicture();
     void shrinkPicture();

@@ -23,6 +23,7 @@
 #include "app/workingstate.h"
 #include "classes/classfile.h"
 #include "classes/importwizarddialog.h"
+#include "classes/picturedialog.h"
 #include "classes/studentwindow.h"
 #include "final/finalgradedialog.h"
 #include "grades/arithmetic.h"
@@ -300,7 +301,7 @@ void GradeBookWindow::buildMenus()
                                QStringLiteral("ysich"), QStringLiteral("yruck"),
                                QStringLiteral("yadat"), QStringLiteral("yeti"),
                                QStringLiteral("yptab"), QStringLiteral("mimport"),
-                               QStringLiteral("ynjahr")};
+                               QStringLiteral("ynjahr"), QStringLiteral("bildzu")};
     for (QAction *action : findChildren<QAction *>()) {
         if (!action->isSeparator() && !action->menu() && !action->objectName().isEmpty()
             && !wired.contains(action->objectName()) && action->objectName() != QLatin1String("ydein"))
@@ -814,6 +815,21 @@ void GradeBookWindow::showInfo()
     m_state.prompter.message(QStringLiteral("Varnolith Version 3.4\n\n"
                                             "Varnolith-Entwicklung, notenbuch@varnolith.de"),
                              Prompter::Icon::Information, QStringLiteral("Info"));
+}
+
+void GradeBookWindow::assignPictures()
+{
+    if (m_state.activeClass.isEmpty()) {
+        m_state.prompter.message(QStringLiteral("Klasse muss gewählt sein."),
+                                 Prompter::Icon::Information);
+        return;
+    }
+    if (auto *students = qobject_cast<StudentWindow *>(m_studentWindow)) {
+        students->openPictureDialog();
+        return;
+    }
+    PictureDialog dialog(m_state, this);
+    dialog.exec();
 }
 
 void GradeBookWindow::showBasicSettings()

@@ -96,6 +96,7 @@ private:
     void quitProgram();
     void showInfo();
     void showBasicSettings();
+    void assignPictures();
     void showStudentWindow();
 
     WorkingState &m_state;

@@ -25,9 +25,11 @@
 #include "classes/classfile.h"
 #include "classes/classmanagement.h"
 #include "classes/importwizarddialog.h"
+#include "classes/picturedialog.h"
 #include "classes/splitcopydialog.h"
 #include "classes/studentchanges.h"
 #include "classes/studentpicture.h"
+#include "platform/numbers.h"
 #include "platform/prompter.h"
 #include "print/namelistdialog.h"
 #include "print/studentprints.h"
@@ -343,9 +345,6 @@ void StudentWindow::buildMenus()
     QAction *basic = add(admin, "mgrund", "&Grundeinstellungen");
     QAction *newYear = add(admin, "mnjahr", "&Neues Schuljahr");
 
-    // Entries whose windows do not exist yet stay visible but disabled.
-    for (QAction *action : {pictures})
-        action->setEnabled(false);
 
     connect(import, &QAction::triggered, this, [this] {
         if (refuseDuringStudentTransaction(m_state))
@@ -383,6 +382,7 @@ void StudentWindow::buildMenus()
     connect(gradeGrid, &QAction::triggered, this, [this] { printClassGradeGrid(m_state); });
     connect(newYear, &QAction::triggered, this, &StudentWindow::startNewYear);
     connect(groups, &QAction::triggered, this, &StudentWindow::formGroups);
+    connect(pictures, &QAction::triggered, this, &StudentWindow::assignPictures);
 }
 
 QAction *StudentWindow::entry(const QString &name) const
@@ -754,6 +754,31 @@ void StudentWindow::deleteActiveClass()
         m_state.roster.currentStudent = 0;
         clearStudentFields();
     }
+}
+
+void StudentWindow::assignPictures()
+{
+    // Pictures belong to the students of real classes; a group's members have theirs there.
+    if (m_state.activeClass.isEmpty() || findClass(m_state) < 0
+        || Numbers::numericValue(m_state.activeClass) <= 0) {
+        m_state.prompter.message(QStringLiteral("Keine Klasse gewählt."), Prompter::Icon::Information);
+        return;
+    }
+    openPictureDialog();
+}
+
+void StudentWindow::openPictureDialog()
+{
+    PictureDialog dialog(m_state, this);
+    dialog.exec();
+    reloadPicture();
+}
+
+void StudentWindow::reloadPicture()
+{
+    const ClassRoster &roster = m_state.roster;
+    const int s = roster.currentStudent;
+    showPicture(s >= 1 && s <= roster.count ? roster.students[s].studentNumber : QString());
 }
 
 void StudentWindow::formGroups()

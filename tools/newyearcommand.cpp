@@ -56,10 +56,6 @@ int runNewYear(const QStringList &arguments)
         printError(QStringLiteral("Die Antwort muss keep oder delete sein."));
         return exitUsage;
     }
-    if (!QFileInfo(arguments[0]).isDir()) {
-        printError(QStringLiteral("Ordner nicht gefunden: ") + arguments[0]);
-        return exitUsage;
-    }
     RecordingPrompter prompter(true);
     auto state = openProgramFolder(prompter, arguments[0]);
     if (!state)

@@ -184,9 +184,6 @@ private slots:
         QTest::newRow("no answer") << QStringList{QStringLiteral("new-year"), QStringLiteral(".")};
         QTest::newRow("other answer")
             << QStringList{QStringLiteral("new-year"), QStringLiteral("."), QStringLiteral("ja")};
-        QTest::newRow("no folder") << QStringList{QStringLiteral("new-year"),
-                                                  QStringLiteral("/nirgends/da"),
-                                                  QStringLiteral("keep")};
     }
 
     void wrongArgumentsAreRefused()
@@ -195,6 +192,15 @@ private slots:
         const Run run = runTool(arguments);
         QCOMPARE(run.exitCode, 2);
         QCOMPARE(run.out, QString());
+    }
+
+    void folderWithoutSettingsIsAProblem()
+    {
+        const Run run = runTool({QStringLiteral("new-year"), QStringLiteral("/nirgends/da"),
+                                 QStringLiteral("keep")});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QString());
+        QVERIFY(run.err.contains(QStringLiteral("initn2.quc")));
     }
 };
 

@@ -301,6 +301,46 @@ private slots:
         QCOMPARE(f.state.roster.currentStudent, 0);
         QVERIFY(win.findChild<QLineEdit *>(QStringLiteral("txt(4)"))->text().isEmpty());
     }
+
+    void cancellingTheDialogChangesNothing()
+    {
+        ClassFolder f;
+        f.writeClass(QStringLiteral("5a07.quk"), QStringLiteral("Kopf"), {"fHuber, Anna| 3", "mMaier, Hans| 17"});
+        f.writeClass(QStringLiteral("6a07.quk"), QStringLiteral("Ziel"), {});
+        f.listClasses();
+        f.state.activeClass = QStringLiteral("5a");
+        QVERIFY(loadClass(f.state));
+        f.state.roster.currentStudent = 2;
+        const QByteArray source = TestFiles::readBytes(f.path(QStringLiteral("5a07.quk")));
+        SplitCopyDialog dialog(f.state, {1, 2});
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.findChild<QCheckBox *>(QStringLiteral("chk(2)"))->setChecked(true);
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(f.state.activeClass, QStringLiteral("5a"));
+        QCOMPARE(f.state.roster.count, 2);
+        QCOMPARE(f.state.roster.currentStudent, 2);
+        QCOMPARE(TestFiles::readBytes(f.path(QStringLiteral("5a07.quk"))), source);
+        QCOMPARE(f.namesInFile(QStringLiteral("6a07.quk")), QStringList{});
+    }
+
+    // A refusal in the dialog keeps it open with the focus where the choice is missing.
+    void dialogRefusalFocusesTheMissingChoice()
+    {
+        ClassFolder f;
+        f.writeClass(QStringLiteral("5a07.quk"), QStringLiteral("Kopf"), {"fHuber, Anna| 3"});
+        f.listClasses();
+        SplitCopyDialog dialog(f.state, {});
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        f.prompter.expect(Answer::Ok, QStringLiteral("WOHER fehlt!"));
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("ok")), Qt::LeftButton);
+        QVERIFY(f.prompter.done());
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(QApplication::focusWidget(), dialog.findChild<QListWidget *>(QStringLiteral("woher")));
+    }
 };
 
 QTEST_MAIN(TestSplitCopy)

@@ -435,6 +435,23 @@ void movePictures(WorkingState &state, const NewYearPlan &plan)
     }
 }
 
+// A save reported as failed may still have put the new file in place (the folder could not be
+// synced after the rename): then the old year is written back, without a prompt, so that the
+// next start does not find the new year with the pictures of the old numbers.
+void restoreOldYearOnDisk(WorkingState &state, const NewYearPlan &plan)
+{
+    QByteArray head;
+    QString error;
+    if (!state.files.readHead(settingsFilePath(state), 64, head, error))
+        return;
+    const qsizetype end = head.indexOf('\r');
+    if (QString::fromLatin1(head.left(end < 0 ? head.indexOf('\n') : end)).trimmed() != plan.newYear)
+        return;
+    state.dialogResult = 1;
+    saveSettings(state);
+    state.dialogResult = 0;
+}
+
 void reloadPreviousClass(WorkingState &state, const QString &previous)
 {
     state.activeClass = previous;
@@ -548,6 +565,7 @@ bool startNewSchoolYear(WorkingState &state, const QDateTime &now)
     saveSettings(state);
     if (state.dialogResult == WorkingState::cancelled) {
         state.settings.schoolYear = plan.oldYear;
+        restoreOldYearOnDisk(state, plan);
         reloadPreviousClass(state, previousClass);
         prompter.message(kNotEntered, Prompter::Icon::Error, kTitle);
         return false;

@@ -399,6 +399,30 @@ private slots:
         QVERIFY(!after.count(QStringLiteral("q0000001.jpg")));
     }
 
+    // The settings file was renamed into place but the folder sync failed: the save reports a
+    // failure, so the old year goes back on the disk too.
+    void settingsSaveReportedFailedLeavesNoNewYearOnDisk()
+    {
+        NewYearFolder folder;
+        folder.writeSettings();
+        folder.writeClass(QStringLiteral("5a07.quk"), {{QStringLiteral("fAdler, Anna"), QStringLiteral(" 3")}});
+        folder.writeFile(QStringLiteral("q0000003.jpg"), "Anna");
+        ScriptedPrompter prompter;
+        FaultyFileIo files;
+        files.failAt(FaultyFileIo::Step::Sync, folder.file(QStringLiteral("initn2.quc")), 1);
+        auto state = folder.open(prompter, files);
+        prompter.expect(Answer::Yes, kAskStart);
+        prompter.expect(Answer::Yes, kAskDelete);
+        prompter.expect(Answer::Ok, kDone);
+        prompter.expect(Answer::Cancel, QStringLiteral("initn2.quc"));
+        prompter.expect(Answer::Ok, kNotEntered);
+        QVERIFY(!startNewSchoolYear(*state));
+        QVERIFY(prompter.done());
+        QCOMPARE(TestFiles::readLines(folder.file(QStringLiteral("initn2.quc"))).value(0), QStringLiteral("07"));
+        QVERIFY(QFileInfo::exists(folder.file(QStringLiteral("5a07.quk"))));
+        QCOMPARE(TestFiles::readBytes(folder.file(QStringLiteral("q0000003.jpg"))), QByteArray("Anna"));
+    }
+
     void cancelledClassWriteKeepsOldYear()
     {
         NewYearFolder folder;

@@ -436,16 +436,25 @@ void movePictures(WorkingState &state, const NewYearPlan &plan)
 }
 
 // A save reported as failed may still have put the new file in place (the folder could not be
-// synced after the rename): then the old year is written back, without a prompt, so that the
-// next start does not find the new year with the pictures of the old numbers.
+// synced after the rename): then the old settings go back from the safety copy, or are written
+// anew without a prompt, so that the next start does not find the new year with the pictures of
+// the old numbers.
 void restoreOldYearOnDisk(WorkingState &state, const NewYearPlan &plan)
 {
     QByteArray head;
     QString error;
-    if (!state.files.readHead(settingsFilePath(state), 64, head, error))
+    const QString path = settingsFilePath(state);
+    if (!state.files.readHead(path, 64, head, error))
         return;
     const qsizetype end = head.indexOf('\r');
     if (QString::fromLatin1(head.left(end < 0 ? head.indexOf('\n') : end)).trimmed() != plan.newYear)
+        return;
+    const QString kept = Paths::join(plan.safetyFolder, QFileInfo(path).fileName());
+    QByteArray old;
+    QByteArray now;
+    if (state.files.readAll(kept, old, error)
+        && (state.files.copy(kept, path, error)
+            || (state.files.readAll(path, now, error) && now == old)))
         return;
     state.dialogResult = 1;
     saveSettings(state);

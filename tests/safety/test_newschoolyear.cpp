@@ -407,6 +407,7 @@ private slots:
         folder.writeSettings();
         folder.writeClass(QStringLiteral("5a07.quk"), {{QStringLiteral("fAdler, Anna"), QStringLiteral(" 3")}});
         folder.writeFile(QStringLiteral("q0000003.jpg"), "Anna");
+        const QByteArray settings = TestFiles::readBytes(folder.file(QStringLiteral("initn2.quc")));
         ScriptedPrompter prompter;
         FaultyFileIo files;
         files.failAt(FaultyFileIo::Step::Sync, folder.file(QStringLiteral("initn2.quc")), 1);
@@ -418,7 +419,7 @@ private slots:
         prompter.expect(Answer::Ok, kNotEntered);
         QVERIFY(!startNewSchoolYear(*state));
         QVERIFY(prompter.done());
-        QCOMPARE(TestFiles::readLines(folder.file(QStringLiteral("initn2.quc"))).value(0), QStringLiteral("07"));
+        QCOMPARE(TestFiles::readBytes(folder.file(QStringLiteral("initn2.quc"))), settings);
         QVERIFY(QFileInfo::exists(folder.file(QStringLiteral("5a07.quk"))));
         QCOMPARE(TestFiles::readBytes(folder.file(QStringLiteral("q0000003.jpg"))), QByteArray("Anna"));
     }

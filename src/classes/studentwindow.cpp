@@ -345,7 +345,6 @@ void StudentWindow::buildMenus()
     QAction *basic = add(admin, "mgrund", "&Grundeinstellungen");
     QAction *newYear = add(admin, "mnjahr", "&Neues Schuljahr");
 
-
     connect(import, &QAction::triggered, this, [this] {
         if (refuseDuringStudentTransaction(m_state))
             return;

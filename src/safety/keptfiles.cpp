@@ -1,7 +1,5 @@
 #include "keptfiles.h"
 
-#include <QFileInfo>
-
 #include "app/workingstate.h"
 #include "platform/fileio.h"
 #include "platform/paths.h"
@@ -31,9 +29,7 @@ bool FileKeeper::keep(const QString &name, const QString &path, QString &error)
     return true;
 }
 
-KeptFiles::KeptFiles(FileIo &files, QString folder) : m_files(files), m_folder(std::move(folder)) {}
-
-QString KeptFiles::freeFolderName(FileIo &files, const QString &parent, const QString &base)
+QString FileKeeper::freeFolderName(FileIo &files, const QString &parent, const QString &base)
 {
     const QStringList folders = files.subfolders(parent);
     auto taken = [&](const QString &name) {
@@ -43,40 +39,4 @@ QString KeptFiles::freeFolderName(FileIo &files, const QString &parent, const QS
     for (int n = 2; taken(name); ++n)
         name = base + QStringLiteral(" (%1)").arg(n);
     return name;
-}
-
-bool KeptFiles::makeFolder(const QString &path, QString &error)
-{
-    if (m_made.contains(path))
-        return true;
-    if (!m_files.makeFolder(path, error))
-        return false;
-    m_made << path;
-    return true;
-}
-
-bool KeptFiles::keep(const QString &path, const QString &subfolder, QString &error)
-{
-    if (!makeFolder(m_folder, error))
-        return false;
-    QString into = m_folder;
-    if (!subfolder.isEmpty()) {
-        into = Paths::join(m_folder, subfolder);
-        if (!makeFolder(into, error))
-            return false;
-    }
-    const QString name = QFileInfo(path).fileName();
-    const QString copy = Paths::join(into, name);
-    if (!m_files.copy(path, copy, error))
-        return false;
-    QByteArray original;
-    QByteArray kept;
-    if (!m_files.readAll(path, original, error) || !m_files.readAll(copy, kept, error))
-        return false;
-    if (original != kept) {
-        error = QStringLiteral("Die Kopie von %1 weicht vom Original ab.").arg(name);
-        return false;
-    }
-    m_kept << (subfolder.isEmpty() ? name : subfolder + QLatin1Char('/') + name);
-    return true;
 }

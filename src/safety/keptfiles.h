@@ -21,42 +21,17 @@ public:
 
     // The folder's path.
     QString folder() const;
+
     // The names of the files kept so far.
     const QStringList &kept() const { return m_kept; }
-
-private:
-    WorkingState &m_state;
-    QString m_folderName;
-    bool m_folderMade = false;
-    QStringList m_kept;
-};
-
-// A folder in which files are kept before they are replaced or deleted ("Vor dem ... <date>
-// <time>" in the program folder). Each file is copied there atomically and read back; only a
-// copy equal byte for byte counts as kept.
-class KeptFiles
-{
-public:
-    // `folder` is the full path of the folder; it is made at the first file kept.
-    KeptFiles(FileIo &files, QString folder);
 
     // `base` when no file or folder of that name is in `parent`, else `base` with " (2)",
     // " (3)" ... appended, the first that is free.
     static QString freeFolderName(FileIo &files, const QString &parent, const QString &base);
 
-    // Keeps the file `path` under its own name, in `subfolder` of the folder when that is not
-    // empty. False, with the reason in `error`, when the copy failed or differs.
-    bool keep(const QString &path, const QString &subfolder, QString &error);
-
-    const QString &folder() const { return m_folder; }
-    // The files kept so far, as paths inside the folder ("Abgleichpfad 1/9a07.quk").
-    const QStringList &kept() const { return m_kept; }
-
 private:
-    bool makeFolder(const QString &path, QString &error);
-
-    FileIo &m_files;
-    QString m_folder;
-    QStringList m_made;
+    WorkingState &m_state;
+    QString m_folderName;
+    bool m_folderMade = false;
     QStringList m_kept;
 };

@@ -375,14 +375,28 @@ QString pathOf(const WorkingState &state, const NewYearFile &file)
                        file.name);
 }
 
-// Copies every file of the plan into the safety folder and checks each copy byte for byte.
+// Copies every file of the plan into the safety folder and checks each copy byte for byte: the
+// program folder's files into the folder itself, a reconciliation source's into its subfolder.
 bool makeSafetyCopy(WorkingState &state, const NewYearPlan &plan, QString &error)
 {
-    KeptFiles kept(state.files, plan.safetyFolder);
+    const QString name = QFileInfo(plan.safetyFolder).fileName();
+    if (!state.files.makeFolder(plan.safetyFolder, error))
+        return false;
+    std::map<int, FileKeeper> keepers;
     for (const NewYearFile &file : plan.safetyCopy) {
-        const QString subfolder = file.where == 0 ? QString() : sourceSafetyFolderName(file.where);
-        if (!kept.keep(pathOf(state, file), subfolder, error))
+        const QString folder =
+            file.where == 0 ? name : name + QLatin1Char('/') + sourceSafetyFolderName(file.where);
+        FileKeeper &keeper = keepers.try_emplace(file.where, state, folder).first->second;
+        const QString path = pathOf(state, file);
+        QByteArray original;
+        QByteArray kept;
+        if (!keeper.keep(file.name, path, error) || !state.files.readAll(path, original, error)
+            || !state.files.readAll(Paths::join(keeper.folder(), file.name), kept, error))
             return false;
+        if (original != kept) {
+            error = QStringLiteral("Die Kopie von %1 weicht vom Original ab.").arg(file.name);
+            return false;
+        }
     }
     return true;
 }
@@ -487,7 +501,7 @@ QString newYearSafetyFolderName(WorkingState &state, const QDateTime &now)
 {
     const QString base =
         QStringLiteral("Vor dem neuen Schuljahr ") + now.toString(QStringLiteral("yyyy-MM-dd hh-mm-ss"));
-    return KeptFiles::freeFolderName(state.files, state.programFolder, base);
+    return FileKeeper::freeFolderName(state.files, state.programFolder, base);
 }
 
 QString sourceSafetyFolderName(int number)

@@ -19,6 +19,10 @@ int runDbf(const QStringList &arguments);
 // file, 5PlusWin file or sibling class file FILE into the program folder FOLDER, one line per
 // record or student with its result.
 int runImport(const QStringList &arguments);
+// new-year FOLDER keep|delete: the change to the next school year as a dry run, with the given
+// answer to the question whether the old data are deleted; one tab-separated line per step.
+// Writes nothing; exit 1 with the refusal on standard error when the change cannot be made.
+int runNewYear(const QStringList &arguments);
 // print FOLDER FILE LIST OUT.pdf [WHICH]: the print-out LIST as one PDF file, every
 // confirmation answered with OK. Of the grade list FILE: spread, averages, overall-landscape,
 // overall-portrait, short-landscape, short-portrait, summary; student-grades (WHICH the roster

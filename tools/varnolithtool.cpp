@@ -26,6 +26,7 @@ constexpr Subcommand kSubcommands[] = {
      runImport},
     {"plan", "FOLDER FILE", 2, 0, runPlan},
     {"merge", "FOLDER FILE OTHER OUT ANSWER", 5, 0, runMerge},
+    {"new-year", "FOLDER keep|delete", 2, 0, runNewYear},
     {"print", "FOLDER FILE LIST OUT.pdf [WHICH]", 4, 1, runPrint},
     {"points-table", "KIND MAXIMUM RESULT", 3, 0, runPointsTable},
     {"max-search", "FOLDER FILE GROUP TEST AVERAGE", 5, 0, runMaxSearch},

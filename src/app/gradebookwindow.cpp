@@ -25,6 +25,7 @@
 #include "app/workingstate.h"
 #include "classes/classfile.h"
 #include "classes/importwizarddialog.h"
+#include "classes/picturedialog.h"
 #include "classes/studentwindow.h"
 #include "final/finalgradedialog.h"
 #include "grades/arithmetic.h"
@@ -46,6 +47,7 @@
 #include "print/testsheetsdialog.h"
 #include "safety/backupdialog.h"
 #include "safety/reconciledialog.h"
+#include "safety/newschoolyear.h"
 
 namespace {
 
@@ -308,7 +310,8 @@ void GradeBookWindow::buildMenus()
                                QStringLiteral("yptab"), QStringLiteral("mimport"),
                                QStringLiteral("spln"), QStringLiteral("stpl"),
                                QStringLiteral("yhilf"),
-                               QStringLiteral("yabgl")};
+                               QStringLiteral("yabgl"),
+                               QStringLiteral("ynjahr"), QStringLiteral("bildzu")};
     for (QAction *action : findChildren<QAction *>()) {
         if (!action->isSeparator() && !action->menu() && !action->objectName().isEmpty()
             && !wired.contains(action->objectName()) && action->objectName() != QLatin1String("ydein")
@@ -329,6 +332,8 @@ void GradeBookWindow::buildMenus()
         ImportWizardDialog wizard(m_state, this);
         wizard.exec();
     });
+    connect(entry(QStringLiteral("ynjahr")), &QAction::triggered, this,
+            [this] { startNewSchoolYear(m_state); });
     connect(entry(QStringLiteral("ysich")), &QAction::triggered, this,
             [this] { startBackup(m_state, this); });
     connect(entry(QStringLiteral("yruck")), &QAction::triggered, this,
@@ -840,6 +845,21 @@ void GradeBookWindow::showInfo()
     m_state.prompter.message(QStringLiteral("Varnolith Version 3.4\n\n"
                                             "Varnolith-Entwicklung, notenbuch@varnolith.de"),
                              Prompter::Icon::Information, QStringLiteral("Info"));
+}
+
+void GradeBookWindow::assignPictures()
+{
+    if (m_state.activeClass.isEmpty()) {
+        m_state.prompter.message(QStringLiteral("Klasse muss gewählt sein."),
+                                 Prompter::Icon::Information);
+        return;
+    }
+    if (auto *students = qobject_cast<StudentWindow *>(m_studentWindow)) {
+        students->openPictureDialog();
+        return;
+    }
+    PictureDialog dialog(m_state, this);
+    dialog.exec();
 }
 
 void GradeBookWindow::showBasicSettings()

@@ -103,6 +103,7 @@ private:
     void quitProgram();
     void showInfo();
     void showBasicSettings();
+    void assignPictures();
     void showStudentWindow();
     void showSyllabusWindow();
     void showTimetable();

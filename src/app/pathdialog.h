@@ -1,14 +1,9 @@
 #pragma once
 
 #include <QDialog>
-#include <QList>
 
-#include "platform/drives.h"
-
+class DriveFolderWidget;
 class QCheckBox;
-class QComboBox;
-class QListWidget;
-class QListWidgetItem;
 class QPlainTextEdit;
 class QPushButton;
 struct WorkingState;
@@ -29,7 +24,7 @@ public:
     void disableStandardPathOption();
 
     // The folder that is open in the folder list.
-    QString folder() const { return m_folder; }
+    QString folder() const;
     // Opens `folder`: the folder list, the file list, the path box and the drive follow it.
     void openFolder(const QString &folder);
 
@@ -37,19 +32,10 @@ public slots:
     void reject() override;
 
 private:
-    void chooseDrive(int index);
-    void fillFolderList();
-    void fillFileList();
-    void selectDriveOfFolder();
-    QListWidgetItem *folderItem(const QString &path, const QString &text, int depth, bool open);
     void confirm();
 
     WorkingState &m_state;
-    QList<Volume> m_volumes;
-    QString m_folder;
-    QComboBox *m_drv = nullptr;
-    QListWidget *m_dir = nullptr;
-    QListWidget *m_fle = nullptr;
+    DriveFolderWidget *m_lists = nullptr;
     QPlainTextEdit *m_txt = nullptr;
     QCheckBox *m_op = nullptr;
     QPushButton *m_ok = nullptr;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
 
 #include "app/workingstate.h"
@@ -38,4 +40,64 @@ QImage loadStudentPicture(WorkingState &state, const QString &studentNumber)
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
     return reader.read();
+}
+
+namespace {
+
+// The picture file of `name` in the program folder: one that is there already under another
+// letter case is the one replaced.
+QString picturePath(WorkingState &state, const QString &name)
+{
+    const QStringList found = state.files.list(state.programFolder, {name});
+    return Paths::join(state.programFolder, found.isEmpty() ? name : found.first());
+}
+
+} // namespace
+
+QStringList pictureFilesIn(FileIo &files, const QString &folder)
+{
+    QStringList pictures;
+    for (const QString &name : files.list(folder, {QStringLiteral("*.jpg"), QStringLiteral("*.jpeg")})) {
+        // A hidden file (a thumbnail cache, a copy's leftovers) is no photograph of the class.
+        if (!name.startsWith(QLatin1Char('.')) && !QFileInfo(QDir(folder).filePath(name)).isHidden())
+            pictures << name;
+    }
+    return pictures;
+}
+
+int assignClassPictures(WorkingState &state, const QString &folder, const QStringList &files)
+{
+    const ClassRoster &roster = state.roster;
+    int assigned = 0;
+    for (int k = 1; k <= roster.count && k <= files.size(); ++k) {
+        const QString name = pictureFileName(roster.students[k].studentNumber);
+        if (name.isEmpty())
+            continue;
+        QString error;
+        if (state.files.copy(Paths::join(folder, files[k - 1]), picturePath(state, name), error))
+            ++assigned;
+    }
+    return assigned;
+}
+
+void deleteClassPictures(WorkingState &state)
+{
+    const ClassRoster &roster = state.roster;
+    for (int s = 1; s <= roster.count; ++s) {
+        const QString name = pictureFileName(roster.students[s].studentNumber);
+        if (name.isEmpty())
+            continue;
+        for (const QString &found : state.files.list(state.programFolder, {name}))
+            state.files.remove(Paths::join(state.programFolder, found));
+    }
+}
+
+bool assignPicture(WorkingState &state, const QString &path, int student)
+{
+    const ClassRoster &roster = state.roster;
+    if (student < 1 || student > roster.count)
+        return false;
+    const QString name = pictureFileName(roster.students[student].studentNumber);
+    QString error;
+    return !name.isEmpty() && state.files.copy(path, picturePath(state, name), error);
 }

@@ -25,11 +25,15 @@
 #include "classes/classfile.h"
 #include "classes/classmanagement.h"
 #include "classes/importwizarddialog.h"
+#include "classes/picturedialog.h"
+#include "classes/splitcopydialog.h"
 #include "classes/studentchanges.h"
 #include "classes/studentpicture.h"
+#include "platform/numbers.h"
 #include "platform/prompter.h"
 #include "print/namelistdialog.h"
 #include "print/studentprints.h"
+#include "safety/newschoolyear.h"
 
 namespace {
 
@@ -341,10 +345,6 @@ void StudentWindow::buildMenus()
     QAction *basic = add(admin, "mgrund", "&Grundeinstellungen");
     QAction *newYear = add(admin, "mnjahr", "&Neues Schuljahr");
 
-    // Entries whose windows do not exist yet stay visible but disabled.
-    for (QAction *action : {pictures, groups, newYear})
-        action->setEnabled(false);
-
     connect(import, &QAction::triggered, this, [this] {
         if (refuseDuringStudentTransaction(m_state))
             return;
@@ -379,6 +379,9 @@ void StudentWindow::buildMenus()
         afterReload();
     });
     connect(gradeGrid, &QAction::triggered, this, [this] { printClassGradeGrid(m_state); });
+    connect(newYear, &QAction::triggered, this, &StudentWindow::startNewYear);
+    connect(groups, &QAction::triggered, this, &StudentWindow::formGroups);
+    connect(pictures, &QAction::triggered, this, &StudentWindow::assignPictures);
 }
 
 QAction *StudentWindow::entry(const QString &name) const
@@ -750,6 +753,61 @@ void StudentWindow::deleteActiveClass()
         m_state.roster.currentStudent = 0;
         clearStudentFields();
     }
+}
+
+void StudentWindow::assignPictures()
+{
+    // Pictures belong to the students of real classes; a group's members have theirs there.
+    if (m_state.activeClass.isEmpty() || findClass(m_state) < 0
+        || Numbers::numericValue(m_state.activeClass) <= 0) {
+        m_state.prompter.message(QStringLiteral("Keine Klasse gewählt."), Prompter::Icon::Information);
+        return;
+    }
+    openPictureDialog();
+}
+
+void StudentWindow::openPictureDialog()
+{
+    PictureDialog dialog(m_state, this);
+    dialog.exec();
+    reloadPicture();
+}
+
+void StudentWindow::reloadPicture()
+{
+    const ClassRoster &roster = m_state.roster;
+    const int s = roster.currentStudent;
+    showPicture(s >= 1 && s <= roster.count ? roster.students[s].studentNumber : QString());
+}
+
+void StudentWindow::formGroups()
+{
+    if (refuseDuringStudentTransaction(m_state))
+        return;
+    QList<int> marked;
+    for (const QListWidgetItem *item : m_lst2->selectedItems())
+        marked << m_lst2->row(item) + 1;
+    std::sort(marked.begin(), marked.end());
+    m_busy = true;
+    SplitCopyDialog dialog(m_state, marked, this);
+    const bool started = dialog.exec() == QDialog::Accepted;
+    m_busy = false;
+    if (started) {
+        // The roster was loaded anew: the list shows it, and no student of the old list stays
+        // chosen.
+        m_state.roster.currentStudent = 0;
+        fillStudentList();
+        clearStudentDisplay();
+    }
+}
+
+void StudentWindow::startNewYear()
+{
+    if (refuseDuringStudentTransaction(m_state))
+        return;
+    m_busy = true;
+    startNewSchoolYear(m_state);
+    m_busy = false;
 }
 
 void StudentWindow::showBasicSettings()

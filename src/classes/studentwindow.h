@@ -56,6 +56,12 @@ public:
 
     bool transactionOpen() const;
 
+    // "Bilder hinzufügen" for the active class, without the student window's own check; the
+    // picture of the chosen student is shown anew afterwards.
+    void openPictureDialog();
+    // Loads the picture of the chosen student again.
+    void reloadPicture();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -77,6 +83,9 @@ private:
     void changeClassData();
     void deleteActiveClass();
     void showBasicSettings();
+    void startNewYear();
+    void formGroups();
+    void assignPictures();
     void showPicture(const QString &studentNumber);
     void enlargePicture();
     void shrinkPicture();

@@ -287,6 +287,14 @@ bool FileIo::copy(const QString &from, const QString &to, QString &error)
     return replacement && replacement->write(bytes, error) && replacement->commit(error);
 }
 
+bool FileIo::move(const QString &from, const QString &to, QString &error)
+{
+    if (!copy(from, to, error))
+        return false;
+    remove(from);
+    return true;
+}
+
 FileIo &FileIo::standard()
 {
     static QtFileIo io;
@@ -457,6 +465,26 @@ bool QtFileIo::makeFolder(const QString &path, QString &error)
     if (!system.isEmpty())
         error += QStringLiteral("\n(") + system + QLatin1Char(')');
     return false;
+}
+
+bool QtFileIo::move(const QString &from, const QString &to, QString &error)
+{
+#ifndef Q_OS_WIN
+    if (!Paths::isUsable(from) || !Paths::isUsable(to))
+        return FileIo::move(from, to, error);
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+        // Another drive, or a rename the system refuses: the copy tells the reason if it fails.
+        return FileIo::move(from, to, error);
+    }
+    QString system;
+    if (syncFolder(QFileInfo(to).absolutePath(), system)
+        && syncFolder(QFileInfo(from).absolutePath(), system))
+        return true;
+    error = errorText(QStringLiteral("Fehler beim Schreiben"), to, system);
+    return false;
+#else
+    return FileIo::move(from, to, error);
+#endif
 }
 
 QList<Volume> QtFileIo::volumes()

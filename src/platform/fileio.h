@@ -81,6 +81,10 @@ public:
     // half-way leaves the previous `to` intact.
     bool copy(const QString &from, const QString &to, QString &error);
 
+    // Moves the file `from` to `to`, replacing `to`: on one drive a rename, which is never seen
+    // half done; the folder is synced afterwards. The plain form copies and then deletes.
+    virtual bool move(const QString &from, const QString &to, QString &error);
+
     // The file layer of the running program.
     static FileIo &standard();
 };
@@ -102,6 +106,7 @@ public:
     bool openFolder(const QString &folder, QString &error) override;
     QStringList subfolders(const QString &folder) override;
     bool makeFolder(const QString &path, QString &error) override;
+    bool move(const QString &from, const QString &to, QString &error) override;
     QList<Volume> volumes() override;
     bool isDriveAvailable(const QString &path) override;
 };

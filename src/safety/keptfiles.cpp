@@ -31,9 +31,7 @@ bool FileKeeper::keep(const QString &name, const QString &path, QString &error)
     return true;
 }
 
-KeptFiles::KeptFiles(FileIo &files, QString folder) : m_files(files), m_folder(std::move(folder)) {}
-
-QString KeptFiles::freeFolderName(FileIo &files, const QString &parent, const QString &base)
+QString FileKeeper::freeFolderName(FileIo &files, const QString &parent, const QString &base)
 {
     const QStringList folders = files.subfolders(parent);
     auto taken = [&](const QString &name) {
@@ -43,6 +41,13 @@ QString KeptFiles::freeFolderName(FileIo &files, const QString &parent, const QS
     for (int n = 2; taken(name); ++n)
         name = base + QStringLiteral(" (%1)").arg(n);
     return name;
+}
+
+KeptFiles::KeptFiles(FileIo &files, QString folder) : m_files(files), m_folder(std::move(folder)) {}
+
+QString KeptFiles::freeFolderName(FileIo &files, const QString &parent, const QString &base)
+{
+    return FileKeeper::freeFolderName(files, parent, base);
 }
 
 bool KeptFiles::makeFolder(const QString &path, QString &error)

@@ -21,8 +21,13 @@ public:
 
     // The folder's path.
     QString folder() const;
+
     // The names of the files kept so far.
     const QStringList &kept() const { return m_kept; }
+
+    // `base` when no file or folder of that name is in `parent`, else `base` with " (2)",
+    // " (3)" ... appended, the first that is free.
+    static QString freeFolderName(FileIo &files, const QString &parent, const QString &base);
 
 private:
     WorkingState &m_state;

@@ -710,9 +710,9 @@ private slots:
     void laterEntriesPresentButDisabled()
     {
         Zent z;
-        for (const char *name : {"mbild", "mgruppe", "mnjahr"})
-            QVERIFY(!z.win.entry(QLatin1String(name))->isEnabled());
-        for (const char *name : {"mimport", "mschliess", "msdaten", "mnamen", "mnotlist", "mneu", "mlosch", "mneukl", "mklaend", "mkllosch", "mnoten", "mgrund"})
+        for (const char *name : {"mimport", "mschliess", "msdaten", "mnamen", "mnotlist", "mneu", "mlosch",
+                                 "mneukl", "mklaend", "mkllosch", "mnoten", "mgrund", "mbild", "mgruppe",
+                                 "mnjahr"})
             QVERIFY(z.win.entry(QLatin1String(name))->isEnabled());
         QCOMPARE(z.win.entry(QStringLiteral("mneu"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
         QCOMPARE(z.win.entry(QStringLiteral("mlosch"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));

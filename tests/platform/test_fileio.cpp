@@ -31,6 +31,23 @@ private slots:
                  QStringList{QStringLiteral("m5a.n24")});
     }
 
+    void moveReplacesTargetAndLeavesNoSource()
+    {
+        QTemporaryDir dir;
+        const QString from = dir.filePath(QStringLiteral("neu/q0000001.jpg"));
+        const QString to = dir.filePath(QStringLiteral("q0000001.jpg"));
+        QDir(dir.path()).mkdir(QStringLiteral("neu"));
+        TestFiles::writeBytes(from, "neu");
+        TestFiles::writeBytes(to, "alt und länger");
+        QString error;
+        QVERIFY(FileIo::standard().move(from, to, error));
+        QCOMPARE(TestFiles::readBytes(to), QByteArray("neu"));
+        QVERIFY(!QFile::exists(from));
+        QVERIFY(!FileIo::standard().move(from, to, error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(TestFiles::readBytes(to), QByteArray("neu"));
+    }
+
     void listingMatchesNamesIgnoringCase_data()
     {
         QTest::addColumn<QStringList>("patterns");

@@ -79,6 +79,7 @@ QString FaultyFileIo::stepName(Step step)
     case Step::OpenFolder: return QStringLiteral("OpenFolder");
     case Step::MakeFolder: return QStringLiteral("MakeFolder");
     case Step::Remove: return QStringLiteral("Remove");
+    case Step::Move: return QStringLiteral("Move");
     }
     return {};
 }
@@ -149,6 +150,11 @@ void FaultyFileIo::remove(const QString &path)
         return;
     }
     QtFileIo::remove(path);
+}
+
+bool FaultyFileIo::move(const QString &from, const QString &to, QString &error)
+{
+    return !fails(Step::Move, to, error) && QtFileIo::move(from, to, error);
 }
 
 void FaultyFileIo::addVolume(const QString &root, const QString &name, bool available)

@@ -19,7 +19,8 @@ class FaultyFileIo : public QtFileIo
 public:
     // A failed Remove leaves the file where it is, silently, as deleting reports no failure;
     // removals are not counted as steps, only `failAt` makes them fail.
-    enum class Step { Read, Create, Write, Flush, Commit, Sync, OpenFolder, MakeFolder, Remove };
+    enum class Step { Read, Create, Write, Flush, Commit, Sync, OpenFolder, MakeFolder, Remove,
+                      Move };
 
     // Step number `n` (from 1, counted over every path) fails. With `forGood`, every later step
     // of the same kind on the same path fails too, so a retry meets the same failure.
@@ -47,6 +48,8 @@ public:
     bool openFolder(const QString &folder, QString &error) override;
     bool makeFolder(const QString &path, QString &error) override;
     void remove(const QString &path) override;
+    // A failed move leaves both files as they were.
+    bool move(const QString &from, const QString &to, QString &error) override;
     QList<Volume> volumes() override;
     bool isDriveAvailable(const QString &path) override;
 

@@ -147,8 +147,7 @@ constexpr PrintOut kPrintOuts[] = {
      [](WorkingState &state, const Choice &choice) {
          state.currentGroup = qint16(choice.group);
          state.currentTest = qint16(choice.test);
-         if (printWorkProtocol(state, *state.printer))
-             printParentLetters(state);
+         printProtocolAndLetters(state);
      },
      Letters::cancel, true},
     {"statistics", Source::gradeList, Which::listTest, Orientation::none, printStatistics, Letters::notAsked, true},

@@ -5,6 +5,7 @@
 #include "app/workingstate.h"
 #include "grades/arithmetic.h"
 #include "gradelistprints.h"
+#include "parentletters.h"
 #include "platform/printdevice.h"
 #include "platform/prompter.h"
 #include "printformat.h"
@@ -181,9 +182,18 @@ void printTestStatistics(WorkingState &state, PrintDevice &printer, const std::a
     printer.endDocument();
 }
 
-bool selectProtocolTest(WorkingState &state, const std::array<int, 3> &selectedRows)
+void printProtocolAndLetters(WorkingState &state)
 {
-    if (selectPrintTest(state, selectedRows) != PrintTestChoice::chosen)
+    if (printWorkProtocol(state, *state.printer))
+        printParentLetters(state);
+}
+
+bool selectProtocolTest(WorkingState &state, const std::array<int, 3> &selectedRows, bool *several)
+{
+    const PrintTestChoice choice = selectPrintTest(state, selectedRows);
+    if (several)
+        *several = choice == PrintTestChoice::several;
+    if (choice != PrintTestChoice::chosen)
         return false;
     const GradeGroup &group = state.gradeList.groups[state.currentGroup];
     if (state.currentTest > group.testCount) {

@@ -99,8 +99,8 @@ void printPrognosis(WorkingState &state, const Choice &choice)
     if (!prognosisPossible(state))
         return;
     QString weight = choice.weight;
-    QStringList lines;
-    if (prognosisLines(state, choice.group, weight, lines))
+    const QStringList lines = prognosisLines(state, choice.group, weight);
+    if (!lines.isEmpty())
         printEvaluationList(state, lines, true, weight, state.gradeList.groups[choice.group].name);
 }
 

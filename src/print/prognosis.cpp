@@ -87,19 +87,19 @@ bool prognosisPossible(WorkingState &state)
     return true;
 }
 
-bool prognosisLines(WorkingState &state, int group, QString &weightText, QStringList &lines)
+QStringList prognosisLines(WorkingState &state, int group, QString &weightText)
 {
     const double weight = Numbers::numericValue(weightText);
     if (!(weight >= 1)) {
         state.prompter.refuse(QStringLiteral("Es muß die Gewichtung größer als Null sein!"));
-        return false;
+        return {};
     }
     weightText = QString::number(weight).replace(QLatin1Char('.'), QLatin1Char(',')) + QLatin1Char('%');
     if (group < 1 || group > groupsInUse(state.gradeList))
         group = 1;
     if (state.gradeList.groups[group].testCount >= GradeGroup::maxTests) {
         state.prompter.refuse(QStringLiteral("Es kann in dieser Gruppe keine weitere Note erfaßt werden!"));
-        return false;
+        return {};
     }
     GradeList trial = state.gradeList;
     GradeGroup &target = trial.groups[group];
@@ -108,13 +108,13 @@ bool prognosisLines(WorkingState &state, int group, QString &weightText, QString
     target.tests[t] = Test{QString(), QString(), weightText, QStringLiteral("0")};
     for (GradeRow &row : trial.rows)
         row.cell(group, t) = GradeCell{-1, QString()};
-    lines = QStringList{evaluationHeading()};
+    QStringList lines{evaluationHeading()};
     for (int k = 1; k <= studentCount(state); ++k) {
         lines << printedName(state.roster.students[k]).leftJustified(32, QLatin1Char('_'), true)
                      + averageText(trial.cell(k, 0, 0).value, QStringLiteral("(0.0)")) + QStringLiteral("__")
                      + gradeBounds(trial, k, group, t);
     }
-    return true;
+    return lines;
 }
 
 QStringList missedTestLines(const WorkingState &state)

@@ -22,8 +22,9 @@ QString evaluationHeading();
 // The prognosis lines for a new test of weight `weightText` in `group`. Refuses (beep, message,
 // false) a weight whose numeric value is below 1 ("Es muß die Gewichtung größer als Null sein!")
 // and a group that already has 20 tests ("Es kann in dieser Gruppe keine weitere Note erfaßt
-// werden!"). `weightText` is rewritten as the number and "%".
-bool prognosisLines(WorkingState &state, int group, QString &weightText, QStringList &lines);
+// werden!"), returning no lines. `weightText` is rewritten as the number and "%". A list always
+// begins with the heading.
+QStringList prognosisLines(WorkingState &state, int group, QString &weightText);
 
 // The missed-test lines: for every student each test he has not written (no result, or 0 in a
 // test scored in grades), passing over tests not binding for all ("=*=") and group references.

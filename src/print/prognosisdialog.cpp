@@ -113,12 +113,11 @@ void PrognosisDialog::compute()
 {
     QString weight = m_txt->text();
     const int group = chosenGroup();
-    QStringList lines;
     m_lbinfo->show();
     repaint();
-    const bool done = prognosisLines(m_state, group, weight, lines);
+    const QStringList lines = prognosisLines(m_state, group, weight);
     m_lbinfo->hide();
-    if (!done) {
+    if (lines.isEmpty()) {
         if (!(Numbers::numericValue(m_txt->text()) >= 1))
             m_txt->setFocus();
         else

@@ -396,8 +396,7 @@ private slots:
         f.addTest(1, {grade});
         computeAllStudentAverages(*f.state);
         QString weight = QStringLiteral("100");
-        QStringList lines;
-        QVERIFY(prognosisLines(*f.state, 1, weight, lines));
+        const QStringList lines = prognosisLines(*f.state, 1, weight);
         QCOMPARE(weight, QStringLiteral("100%"));
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines[0], QStringLiteral("besser       schlechter") + QString(40, QLatin1Char(' ')));
@@ -411,8 +410,7 @@ private slots:
         f.addTest(1, {-1});
         computeAllStudentAverages(*f.state);
         QString weight = QStringLiteral("50");
-        QStringList lines;
-        QVERIFY(prognosisLines(*f.state, 1, weight, lines));
+        const QStringList lines = prognosisLines(*f.state, 1, weight);
         QCOMPARE(weight, QStringLiteral("50%"));
         QCOMPARE(lines[1], QStringLiteral("Schueler01, Kim_________________(0,0)__Note ergibt Stand"));
     }
@@ -442,8 +440,7 @@ private slots:
         computeAllStudentAverages(*f.state);
         const GradeList before = f.list();
         f.prompter.expect(Prompter::Answer::Ok, message);
-        QStringList lines;
-        QVERIFY(!prognosisLines(*f.state, 1, weight, lines));
+        QVERIFY(prognosisLines(*f.state, 1, weight).isEmpty());
         QCOMPARE(f.prompter.beeps, 1);
         compareLists(f.list(), before);
     }
@@ -485,8 +482,7 @@ private slots:
         const GradeList before = f.list();
         for (int g = 1; g <= 3; ++g) {
             QString weight = QStringLiteral("150");
-            QStringList lines;
-            QVERIFY(prognosisLines(*f.state, g, weight, lines));
+            QCOMPARE(prognosisLines(*f.state, g, weight).size(), 5);
             compareLists(f.list(), before);
         }
         const QStringList missed = missedTestLines(*f.state);

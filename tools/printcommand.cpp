@@ -16,8 +16,15 @@
 #include "print/dynconversionprotocol.h"
 #include "print/namelist.h"
 #include "print/overalllist.h"
+#include "print/parentletters.h"
+#include "print/printframe.h"
+#include "print/prognosis.h"
+#include "print/qtbarchart.h"
 #include "print/studentprints.h"
+#include "print/teststatistics.h"
+#include "print/tendency.h"
 #include "print/testsheets.h"
+#include "print/workprotocol.h"
 #include "toolcommands.h"
 #include "toolsupport.h"
 
@@ -29,7 +36,11 @@ enum class Orientation { none, landscape, portrait };
 // What FILE names and what WHICH adds: a grade list or a class file of the school year, a
 // syllabus plan (".qup"), or nothing ("-").
 enum class Source { gradeList, classFile, plan, none };
-enum class Which { none, student, test };
+// WHICH read after the LIST (student, test), or parameters inside the LIST after ":" (a test
+// "protocol:G:T", a group and a weight "prognosis:G:W").
+enum class Which { none, student, test, listTest, listWeight };
+// The answer to the question of the parent letters.
+enum class Letters { notAsked, print, cancel };
 
 // WHICH read: a roster position, or a test "G.T" with the students marked after ":".
 struct Choice
@@ -40,6 +51,7 @@ struct Choice
     bool all = true;
     QList<int> marked;
     QString file; // FILE as given
+    QString weight;
 };
 
 // The protocol of the dynamic point list as converting would print it; nothing is converted.
@@ -62,6 +74,9 @@ struct PrintOut
     Which which;
     Orientation orientation; // the answer to "Listen im Querformat drucken?"
     void (*print)(WorkingState &state, const Choice &choice);
+    Letters letters = Letters::notAsked;
+    bool averages = false;      // every average computed before printing
+    bool blackAndWhite = false; // the printer reports that it prints in black and white
 };
 
 void printSheets(WorkingState &state, const Choice &choice, bool labels)
@@ -73,6 +88,27 @@ void printSheets(WorkingState &state, const Choice &choice, bool labels)
         printTestLabels(state, students);
     else
         printTestSheets(state, students);
+}
+
+void printStatistics(WorkingState &state, const Choice &choice)
+{
+    state.currentGroup = qint16(choice.group);
+    state.currentTest = qint16(choice.test);
+    const std::array<ChartData, 4> charts = statisticsCharts(computeTestStatistics(state, choice.group, choice.test));
+    std::array<QImage, 4> images;
+    for (int i = 0; i < 4; ++i)
+        images[i] = renderBarChart(charts[i], QSizeF(80, 40), state.printer->printsInColour());
+    printTestStatistics(state, *state.printer, images);
+}
+
+void printPrognosis(WorkingState &state, const Choice &choice)
+{
+    if (!prognosisPossible(state))
+        return;
+    QString weight = choice.weight;
+    const QStringList lines = prognosisLines(state, choice.group, weight);
+    if (!lines.isEmpty())
+        printEvaluationList(state, lines, true, weight, state.gradeList.groups[choice.group].name);
 }
 
 constexpr PrintOut kPrintOuts[] = {
@@ -129,6 +165,31 @@ constexpr PrintOut kPrintOuts[] = {
      [](WorkingState &state, const Choice &) { printTimetableSheet(*state.printer); }},
     {"schedule-sheet", Source::none, Which::none, Orientation::none,
      [](WorkingState &state, const Choice &) { printScheduleSheet(*state.printer); }},
+    {"protocol", Source::gradeList, Which::listTest, Orientation::none,
+     [](WorkingState &state, const Choice &choice) {
+         state.currentGroup = qint16(choice.group);
+         state.currentTest = qint16(choice.test);
+         printProtocolAndLetters(state);
+     },
+     Letters::cancel, true},
+    {"statistics", Source::gradeList, Which::listTest, Orientation::none, printStatistics, Letters::notAsked, true},
+    {"statistics-bw", Source::gradeList, Which::listTest, Orientation::none, printStatistics, Letters::notAsked, true,
+     true},
+    {"letters", Source::gradeList, Which::none, Orientation::none,
+     [](WorkingState &state, const Choice &) { printParentLetters(state); }, Letters::print, true},
+    {"prognosis", Source::gradeList, Which::listWeight, Orientation::none, printPrognosis, Letters::notAsked, true},
+    {"missed", Source::gradeList, Which::none, Orientation::none,
+     [](WorkingState &state, const Choice &) {
+         if (gradeListReadyForPrint(state))
+             printEvaluationList(state, missedTestLines(state), false, QString(), QString());
+     },
+     Letters::notAsked, true},
+    {"tendency", Source::gradeList, Which::none, Orientation::none,
+     [](WorkingState &state, const Choice &) {
+         if (gradeListReadyForPrint(state))
+             printTendencyList(state);
+     },
+     Letters::notAsked, true},
 };
 
 // Confirms every print-out and answers the orientation question as the list asks; every other
@@ -137,12 +198,17 @@ constexpr PrintOut kPrintOuts[] = {
 class PrintPrompter : public CancellingPrompter
 {
 public:
-    explicit PrintPrompter(Orientation orientation) : CancellingPrompter(true), m_orientation(orientation) {}
+    PrintPrompter(Orientation orientation, Letters letters)
+        : CancellingPrompter(true), m_orientation(orientation), m_letters(letters)
+    {
+    }
 
     Answer ask(Icon icon, Buttons buttons, const QString &title, const QString &text, Answer preselected) override
     {
         if (buttons == Buttons::OkCancel && title == QLatin1String("Drucken"))
             return Answer::Ok;
+        if (buttons == Buttons::OkCancel && title == QLatin1String("Mitteilungen") && m_letters != Letters::notAsked)
+            return m_letters == Letters::print ? Answer::Ok : Answer::Cancel;
         if (buttons == Buttons::YesNo && text == QLatin1String("Listen im Querformat drucken?"))
             return m_orientation == Orientation::landscape ? Answer::Yes : Answer::No;
         if (text != QStringLiteral("Nächste Seite!"))
@@ -154,7 +220,22 @@ public:
 
 private:
     Orientation m_orientation;
+    Letters m_letters;
     int m_problems = 0;
+};
+
+// The PDF printer, or one that says it prints in black and white.
+class BlackAndWhiteCapable : public QtPrintDevice
+{
+public:
+    BlackAndWhiteCapable(Prompter &prompter, const QString &folder, bool blackAndWhite)
+        : QtPrintDevice(prompter, folder), m_blackAndWhite(blackAndWhite)
+    {
+    }
+    bool printsInColour() const override { return !m_blackAndWhite && QtPrintDevice::printsInColour(); }
+
+private:
+    bool m_blackAndWhite;
 };
 
 // Puts the PDF file `from` in place of `to` in one step.
@@ -254,6 +335,30 @@ bool openClass(WorkingState &state, const QString &fileName)
     return loadClass(state);
 }
 
+// The parameters inside the LIST: "G:T" or "G:W"; false when they do not have that form.
+bool readListParameters(Which which, const QString &text, Choice &choice)
+{
+    static const QRegularExpression test(QStringLiteral("^([0-9]{1,2}):([0-9]{1,2})$"));
+    static const QRegularExpression weight(QStringLiteral("^([0-9]{1,2}):(.+)$"));
+    const QRegularExpressionMatch match = (which == Which::listTest ? test : weight).match(text);
+    if (!match.hasMatch())
+        return false;
+    choice.group = match.captured(1).toInt();
+    if (which == Which::listTest)
+        choice.test = match.captured(2).toInt();
+    else
+        choice.weight = match.captured(2);
+    return true;
+}
+
+bool listParametersInRange(const WorkingState &state, Which which, const Choice &choice)
+{
+    const GradeList &list = state.gradeList;
+    if (choice.group < 1 || choice.group > std::min(int(list.groupCount), int(GradeList::maxGroups)))
+        return false;
+    return which != Which::listTest || (choice.test >= 1 && choice.test <= list.groups[choice.group].testCount);
+}
+
 int unknownList(const QString &name)
 {
     printError(QStringLiteral("Unbekannte Liste: ") + name);
@@ -269,12 +374,23 @@ int unknownList(const QString &name)
 int runPrint(const QStringList &arguments)
 {
     const PrintOut *printOut = nullptr;
+    const QString listName = arguments[2].section(QLatin1Char(':'), 0, 0);
+    const bool listHasParameters = arguments[2].contains(QLatin1Char(':'));
     for (const PrintOut &candidate : kPrintOuts) {
-        if (arguments[2] == QLatin1String(candidate.name))
+        if (listName == QLatin1String(candidate.name))
             printOut = &candidate;
     }
     if (!printOut)
         return unknownList(arguments[2]);
+    const bool inList = printOut->which == Which::listTest || printOut->which == Which::listWeight;
+    Choice choice;
+    if (inList != listHasParameters
+        || (inList && !readListParameters(printOut->which, arguments[2].section(QLatin1Char(':'), 1), choice))) {
+        printError(printOut->which == Which::listTest     ? QStringLiteral("LIST: ") + listName + QStringLiteral(":G:T, z.B. ") + listName + QStringLiteral(":1:2")
+                   : printOut->which == Which::listWeight ? QStringLiteral("LIST: prognosis:G:W, z.B. prognosis:1:50")
+                                                          : QStringLiteral("Die Liste ") + listName + QStringLiteral(" hat keine Angaben nach \":\"."));
+        return exitUsage;
+    }
     const QString fileName = QFileInfo(arguments[1]).fileName();
     bool fileFits = false;
     QString wanted;
@@ -300,10 +416,10 @@ int runPrint(const QStringList &arguments)
         printError(QStringLiteral("Die Liste ") + arguments[2] + wanted);
         return exitUsage;
     }
-    Choice choice;
     choice.file = fileName;
     const bool hasWhich = arguments.size() > 4;
-    if (hasWhich != (printOut->which != Which::none)
+    const bool takesWhich = printOut->which == Which::student || printOut->which == Which::test;
+    if (hasWhich != takesWhich
         || (hasWhich && !readChoice(printOut->which, arguments[4], choice))) {
         printError(printOut->which == Which::student  ? QStringLiteral("WHICH: die Nummer des Schülers in der Klasse, z.B. 3")
                    : printOut->which == Which::test   ? QStringLiteral("WHICH: Gruppe.Arbeit, z.B. 1.2, oder 1.2:3,5 für markierte Schüler")
@@ -311,7 +427,7 @@ int runPrint(const QStringList &arguments)
         return exitUsage;
     }
 
-    PrintPrompter prompter(printOut->orientation);
+    PrintPrompter prompter(printOut->orientation, printOut->letters);
     std::unique_ptr<WorkingState> state;
     if (printOut->source == Source::plan || printOut->source == Source::none) {
         // Plans and blank sheets need no settings of the folder.
@@ -328,18 +444,22 @@ int runPrint(const QStringList &arguments)
     } else if (printOut->source == Source::gradeList) {
         if (!openGradeList(*state, fileName))
             return exitProblem;
-        if (printOut->which != Which::none) {
-            if (!choiceInRange(*state, printOut->which, choice)) {
-                printError(QStringLiteral("WHICH nennt keinen Schüler oder keine Arbeit der Notenliste: ") + arguments[4]);
-                return exitUsage;
-            }
+        if (inList && !listParametersInRange(*state, printOut->which, choice)) {
+            printError(QStringLiteral("Es ist keine Arbeit gewählt!"));
+            return exitProblem;
+        }
+        if (takesWhich && !choiceInRange(*state, printOut->which, choice)) {
+            printError(QStringLiteral("WHICH nennt keinen Schüler oder keine Arbeit der Notenliste: ") + arguments[4]);
+            return exitUsage;
+        }
+        if (printOut->which != Which::none || printOut->averages) {
             computeAllStudentAverages(*state);
             computeClassAverages(*state);
         }
     }
     QTemporaryDir work;
     const QString rendered = work.filePath(QStringLiteral("liste.pdf"));
-    QtPrintDevice printer(prompter, work.path());
+    BlackAndWhiteCapable printer(prompter, work.path(), printOut->blackAndWhite);
     printer.collectInto(rendered);
     state->printer = &printer;
     printOut->print(*state, choice);

@@ -28,14 +28,21 @@ int runNewYear(const QStringList &arguments);
 // overall-portrait, short-landscape, short-portrait, summary; student-grades (WHICH the roster
 // position); test-sheets and labels (WHICH "G.T" for every student with a result, "G.T:R,R"
 // for the students marked). Of the class file FILE (7b07.quk): student-data, class-grid,
-// name-list (laid out by FOLDER/var.quc). Of a grade list with a dynamic point list:
-// dyn-protocol. Of the syllabus plan FILE (".qup"): plan. With FILE "-": all-plans,
-// timetable-sheet, schedule-sheet.
+// name-list (laid out by FOLDER/var.quc). Evaluations of the grade list FILE: protocol:G:T
+// (the parent letters' question answered Cancel), statistics:G:T, statistics-bw:G:T (printed as
+// on a black-and-white printer), letters, prognosis:G:W (W the weight as typed), missed,
+// tendency. A refusal of the program exits 1 with its text on standard error and no file. Of a
+// grade list with a dynamic point list: dyn-protocol. Of the syllabus plan FILE (".qup"): plan.
+// With FILE "-": all-plans, timetable-sheet, schedule-sheet.
 int runPrint(const QStringList &arguments);
 // plan FOLDER FILE: with FILE "-" the plan list ("file<TAB>name"), with a ".qup" the plan
 // ("00<TAB>name", then "NN<TAB>title<TAB>description<TAB>remark"), with "plan.quc" the timetable
 // ("MO<TAB>1<TAB>text" ...); line breaks as \n, tabs as \t, backslashes as \\.
 int runPlan(const QStringList &arguments);
+// tendency FOLDER FILE: after every average is computed, one line per student
+// "k<TAB>number<TAB>name<TAB>overall<TAB>tendency<TAB>mark<TAB>grades", overall and tendency in
+// hundredths, mark "!" or empty, grades "key/weight/value" joined by blanks.
+int runTendency(const QStringList &arguments);
 // points-table KIND MAXIMUM RESULT: the lines of the points table (KIND punkte, fehler or
 // xliste; RESULT viertel, zehntel or prozent, for xliste the percentage for grade 4,4).
 int runPointsTable(const QStringList &arguments);

@@ -1,6 +1,6 @@
 #include <memory>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QStringList>
 
 #include "toolcommands.h"
@@ -31,6 +31,7 @@ constexpr Subcommand kSubcommands[] = {
     {"points-table", "KIND MAXIMUM RESULT", 3, 0, runPointsTable},
     {"max-search", "FOLDER FILE GROUP TEST AVERAGE", 5, 0, runMaxSearch},
     {"reconcile-plan", "FOLDER TRANSFER OPERATION", 3, 0, runReconcilePlan},
+    {"tendency", "FOLDER FILE", 2, 0, runTendency},
 };
 
 int usage()
@@ -47,12 +48,12 @@ int usage()
 
 int main(int argc, char *argv[])
 {
-    // Print-outs need fonts, which need the GUI application; the tool never shows a window, so
-    // it needs no display either.
+    // Print-outs need fonts, and the charts of the statistics the widget application; the tool
+    // never shows a window, so it needs no display either.
     std::unique_ptr<QCoreApplication> app;
     if (argc > 1 && qstrcmp(argv[1], "print") == 0) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
+        app = std::make_unique<QApplication>(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }

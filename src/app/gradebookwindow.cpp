@@ -43,8 +43,13 @@
 #include "platform/sibling.h"
 #include "print/gradelistprints.h"
 #include "print/overalllist.h"
+#include "print/parentletters.h"
 #include "print/printerchoicedialog.h"
+#include "print/prognosisdialog.h"
+#include "print/statisticsdialog.h"
+#include "print/tendencydialog.h"
 #include "print/testsheetsdialog.h"
+#include "print/workprotocol.h"
 #include "safety/backupdialog.h"
 #include "safety/reconciledialog.h"
 #include "safety/newschoolyear.h"
@@ -311,7 +316,10 @@ void GradeBookWindow::buildMenus()
                                QStringLiteral("spln"), QStringLiteral("stpl"),
                                QStringLiteral("yhilf"),
                                QStringLiteral("yabgl"),
-                               QStringLiteral("ynjahr"), QStringLiteral("bildzu")};
+                               QStringLiteral("ynjahr"), QStringLiteral("bildzu"),
+                               QStringLiteral("yaproto"), QStringLiteral("ystati"),
+                               QStringLiteral("yeltern"), QStringLiteral("yprogn"),
+                               QStringLiteral("ynterm"), QStringLiteral("mtendenz")};
     for (QAction *action : findChildren<QAction *>()) {
         if (!action->isSeparator() && !action->menu() && !action->objectName().isEmpty()
             && !wired.contains(action->objectName()) && action->objectName() != QLatin1String("ydein")
@@ -366,6 +374,38 @@ void GradeBookWindow::buildMenus()
             }
         });
     }
+    connect(entry(QStringLiteral("yaproto")), &QAction::triggered, this, [this] {
+        std::array<int, 3> rows = {-1, -1, -1};
+        for (int k = 0; k < 3; ++k) {
+            const QList<QListWidgetItem *> selected = m_lst3[k]->selectedItems();
+            if (!selected.isEmpty())
+                rows[k] = m_lst3[k]->row(selected.first());
+        }
+        bool several = false;
+        if (selectProtocolTest(m_state, rows, &several)) {
+            printProtocolAndLetters(m_state);
+        } else if (several) {
+            for (QListWidget *list : m_lst3)
+                list->clearSelection();
+        }
+    });
+    connect(entry(QStringLiteral("ystati")), &QAction::triggered, this, [this] {
+        int focused = -1;
+        int row = -1;
+        for (int k = 0; k < 3; ++k) {
+            if (focusWidget() == m_lst3[k] && m_lst3[k]->isVisible()) {
+                focused = k;
+                const QList<QListWidgetItem *> selected = m_lst3[k]->selectedItems();
+                row = selected.isEmpty() ? -1 : m_lst3[k]->row(selected.first());
+            }
+        }
+        if (selectDiagramTest(m_state, focused, row))
+            showTestStatistics(m_state, this);
+    });
+    connect(entry(QStringLiteral("yeltern")), &QAction::triggered, this, [this] { printParentLetters(m_state); });
+    connect(entry(QStringLiteral("yprogn")), &QAction::triggered, this, [this] { showPrognosis(m_state, this); });
+    connect(entry(QStringLiteral("ynterm")), &QAction::triggered, this, [this] { showMissedTests(m_state, this); });
+    connect(entry(QStringLiteral("mtendenz")), &QAction::triggered, this, [this] { showTendency(m_state, this); });
     connect(entry(QStringLiteral("yspie")), &QAction::triggered, this, [this] { printGradeSpreadList(m_state); });
     connect(entry(QStringLiteral("ydschn")), &QAction::triggered, this, [this] { printStudentAverages(m_state); });
     connect(entry(QStringLiteral("yglist")), &QAction::triggered, this, [this] { printOverallList(m_state, false); });

@@ -16,7 +16,9 @@
 #include <QVBoxLayout>
 
 #include "app/workingstate.h"
+#include "grades/arithmetic.h"
 #include "platform/prompter.h"
+#include "print/tendencydialog.h"
 
 namespace {
 
@@ -124,8 +126,9 @@ QWidget *FinalGradeDialog::buildButtons()
         row->addWidget(b);
         return b;
     };
-    // The tendency, the print-out and the exports open windows of their own, still to come.
-    button(QStringLiteral("tendenz"), QStringLiteral("Tendenz zeigen"))->setEnabled(false);
+    // The print-out and the exports open windows of their own, still to come.
+    QPushButton *tendency = button(QStringLiteral("tendenz"), QStringLiteral("Tendenz zeigen"));
+    connect(tendency, &QPushButton::clicked, this, &FinalGradeDialog::showTendencyOfRow);
     button(QStringLiteral("drucken"), QStringLiteral("Endnoten drucken"))->setEnabled(false);
     button(QStringLiteral("export"), QStringLiteral("Endnoten exportieren"))->setEnabled(false);
     row->addStretch();
@@ -134,6 +137,29 @@ QWidget *FinalGradeDialog::buildButtons()
     connect(tips, &QPushButton::clicked, this, &FinalGradeDialog::showTips);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     return box;
+}
+
+// The tendency of the student of the focused row; afterwards the averages and colours follow
+// what the single grades there may have changed, and what was typed stays.
+void FinalGradeDialog::showTendencyOfRow()
+{
+    const int row = m_focusRow;
+    const int student = row >= 0 ? m_sheet.rows[row].rowStudent : m_state.roster.currentStudent;
+    if (student >= 1)
+        m_state.roster.currentStudent = student;
+    showTendency(m_state, this);
+    computeAllStudentAverages(m_state);
+    FinalGradeSheet fresh = m_sheet;
+    proposeFinalGrades(fresh, m_state.roster, m_state.gradeList, m_state.settings.studentSortOrder);
+    for (int r = 0; r < FinalGradeSheet::rowCount; ++r) {
+        if (fresh.rows[r].rowStudent != m_sheet.rows[r].rowStudent)
+            continue;
+        m_sheet.rows[r].average = fresh.rows[r].average;
+        m_sheet.rows[r].averageText = fresh.rows[r].averageText;
+        m_sheet.rows[r].borderline = fresh.rows[r].borderline;
+    }
+    showRows();
+    moveToRow(row);
 }
 
 void FinalGradeDialog::buildTips()

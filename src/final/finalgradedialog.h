@@ -51,6 +51,7 @@ private:
     bool entryKey(int row, QKeyEvent *event);
     void typeKey(int row, QChar key);
     void setMode(FinalGradeMode mode);
+    void showTendencyOfRow();
     void showTips();
     void hideTips();
     void placeTips();

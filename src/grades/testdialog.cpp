@@ -27,6 +27,8 @@
 #include "grades/manipulationdialog.h"
 #include "platform/numbers.h"
 #include "platform/prompter.h"
+#include "print/statisticsdialog.h"
+#include "print/workprotocol.h"
 
 namespace {
 
@@ -268,11 +270,10 @@ QLayout *TestDialog::buildMarkPanel()
     m_mani = button(QStringLiteral("mani"), QStringLiteral("&Maximum ändern"));
     m_allnull = button(QStringLiteral("allnull"), QStringLiteral("Alle auf &Null setzen"));
     m_esc = button(QStringLiteral("esc"), QStringLiteral("&Abbrechen"));
-    // Printing the protocol comes with its own window.
-    m_aadrk->setEnabled(false);
     for (QPushButton *b : {m_mani, m_allnull, m_weg, m_ok, m_aadrk, m_esc})
         panel->addWidget(b);
     connect(m_ok, &QPushButton::clicked, this, &TestDialog::save);
+    connect(m_aadrk, &QPushButton::clicked, this, &TestDialog::printAndSave);
     connect(m_weg, &QPushButton::clicked, this, &TestDialog::deleteTest);
     connect(m_esc, &QPushButton::clicked, this, &TestDialog::reject);
     connect(m_allnull, &QPushButton::clicked, this, &TestDialog::setAllToZero);
@@ -768,7 +769,7 @@ bool TestDialog::markDrag(int box, QEvent *event)
 
 // ---- saving, deleting, leaving --------------------------------------------------------------
 
-void TestDialog::save()
+bool TestDialog::save()
 {
     commitEntry();
     m_state.gradesChanged = true;
@@ -781,7 +782,7 @@ void TestDialog::save()
             Prompter::Answer::Yes);
         if (answer != Prompter::Answer::Yes) {
             m_state.dialogResult = WorkingState::cancelled;
-            return;
+            return false;
         }
     }
     Test &t = test();
@@ -804,23 +805,35 @@ void TestDialog::save()
     if (m_txt[0]->text().trimmed().isEmpty()) {
         prompter.refuse(QStringLiteral("Bezeichnung der Note fehlt!"));
         m_txt[0]->setFocus();
-        return;
+        return false;
     }
     if (testNameTaken(m_state.gradeList, m_group, m_test, m_txt[0]->text())) {
         prompter.refuse(QStringLiteral("Diese Bezeichnung gibt es schon!"));
         m_txt[0]->setText(t.name);
         m_txt[0]->setFocus();
-        return;
+        return false;
     }
     t.name = m_txt[0]->text();
     m_finished = true;
     clearStudentSelection(m_state);
     computeAllStudentAverages(m_state);
-    saveGradeList(m_state);
+    const bool saved = saveGradeList(m_state);
     m_state.views->showGradeList();
     m_state.gradesChanged = false;
     m_state.dialogResult = 0;
     accept();
+    return saved;
+}
+
+// Prints only what reached the file: a save refused or abandoned prints nothing.
+void TestDialog::printAndSave()
+{
+    if (!save())
+        return;
+    m_state.currentGroup = qint16(m_group);
+    m_state.currentTest = qint16(m_test);
+    printProtocolAndLetters(m_state);
+    showTestStatistics(m_state, parentWidget());
 }
 
 void TestDialog::deleteTest()

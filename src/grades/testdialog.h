@@ -75,7 +75,9 @@ private:
     bool markDrag(int box, QEvent *event);
     void dragMark(QLabel *label);
 
-    void save();
+    // True when the test reached the file.
+    bool save();
+    void printAndSave();
     void deleteTest();
     bool isPointsTest() const;
     bool isErrorsTest() const;

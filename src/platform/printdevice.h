@@ -32,6 +32,8 @@ public:
     virtual QStringList printerNames() const = 0;
     // The current printer's device name.
     virtual QString deviceName() const = 0;
+    // Whether the current printer prints in colour (charts adapt to black and white).
+    virtual bool printsInColour() const { return true; }
     // Makes entry `index` of `printerNames()` the current printer; false when there is none.
     virtual bool selectPrinter(int index) = 0;
     // The font names of the current printer, in its order.

@@ -103,6 +103,13 @@ QStringList QtPrintDevice::fontNames() const
     return names;
 }
 
+bool QtPrintDevice::printsInColour() const
+{
+    if (pdfSelected())
+        return true;
+    return m_printer && m_printer->colorMode() == QPrinter::Color;
+}
+
 bool QtPrintDevice::pdfSelected() const
 {
     return !m_collectPath.isEmpty() || m_current >= m_installed.size();

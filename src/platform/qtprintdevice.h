@@ -27,6 +27,8 @@ public:
 
     QStringList printerNames() const override;
     QString deviceName() const override;
+    // "PDF-Datei" prints in colour; an installed printer as its colour mode says.
+    bool printsInColour() const override;
     bool selectPrinter(int index) override;
     QStringList fontNames() const override;
 

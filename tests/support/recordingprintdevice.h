@@ -34,6 +34,7 @@ public:
 
     QStringList printerNames() const override { return printers; }
     QString deviceName() const override { return current >= 0 && current < printers.size() ? printers[current] : QString(); }
+    bool printsInColour() const override { return colour; }
     bool selectPrinter(int index) override;
     QStringList fontNames() const override { return fonts; }
 
@@ -54,6 +55,7 @@ public:
     // A printer without a millimetre scale refuses `setScaleUnit(Millimetres)`.
     bool acceptsMillimetres = true;
     bool failEnd = false;
+    bool colour = true;
 
     QList<Item> items;
     QStringList log;                // every operation in words

@@ -1,0 +1,137 @@
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "pdfwords.h"
+#include "testfiles.h"
+
+namespace {
+
+// Runs the tool without a display; -1 when it does not end.
+int runTool(const QStringList &arguments, QString *output = nullptr, QString *errors = nullptr)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    process.setProcessEnvironment(environment);
+    process.setProgram(QStringLiteral(VARNOLITH_BINARY_DIR "/varnolith-tool"));
+    process.setArguments(arguments);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start();
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return -1;
+    }
+    if (output)
+        *output = QString::fromUtf8(process.readAllStandardOutput());
+    if (errors)
+        *errors = QString::fromUtf8(process.readAllStandardError());
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+}
+
+} // namespace
+
+// The evaluations of the companion tool, run as processes on the class 7b: twelve students,
+// grade list m7b.n07 with a main group and group 2 counted as a test of it.
+class TestEvaluationCommands : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    QString fixture()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("programm"));
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        TestFiles::copyFolder(TestFiles::dataFolder(QStringLiteral("print-overall")), folder);
+        return folder;
+    }
+
+private slots:
+    void evaluationsBecomePdfFiles_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<QStringList>("words");
+        QTest::newRow("protocol: letters' question cancelled")
+            << "protocol:1:1" << 1 << QStringList{"Arbeitsprotokoll,", "akt.Stand", "Streuung:", "!"};
+        QTest::newRow("statistics") << "statistics:1:2" << 1
+                                    << QStringList{"Statistik", "Diagrammme", "Anzahl", "Jungen/Mädchen"};
+        QTest::newRow("statistics in black and white") << "statistics-bw:1:1" << 1 << QStringList{"Statistik"};
+        QTest::newRow("letters: two on one page") << "letters" << 1 << QStringList{"Felix", "Paul", "mangelhaft."};
+        QTest::newRow("prognosis") << "prognosis:1:50" << 1 << QStringList{"(50%)", "Schriftlich", "besser"};
+        QTest::newRow("prognosis of group 2") << "prognosis:2:100" << 1 << QStringList{"(100%)", "besser"};
+        QTest::newRow("missed") << "missed" << 1 << QStringList{"Nicht", "Zimmermann,"};
+        QTest::newRow("tendency") << "tendency" << 1 << QStringList{"(Tendenz)", "Durchschnitt__________________________3,0"};
+    }
+
+    void evaluationsBecomePdfFiles()
+    {
+        QFETCH(QString, list);
+        QFETCH(int, pages);
+        QFETCH(QStringList, words);
+        const QString folder = fixture();
+        const QString out = m_dir.filePath(QStringLiteral("aus.pdf"));
+        QFile::remove(out);
+        QString errors;
+        QCOMPARE(runTool({QStringLiteral("print"), folder, QStringLiteral("m7b.n07"), list, out}, nullptr, &errors), 0);
+        QList<PdfPage> sizes;
+        const QList<PdfWord> pdf = readPdfWords(out, &sizes);
+        QCOMPARE(sizes.size(), pages);
+        for (const QString &word : words)
+            QVERIFY2(findWord(pdf, word), qPrintable(word));
+    }
+
+    void refusalsLeaveNoFile_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no such test") << "protocol:1:9" << 1 << "Es ist keine Arbeit gewählt!";
+        QTest::newRow("no such group") << "statistics:3:1" << 1 << "Es ist keine Arbeit gewählt!";
+        QTest::newRow("prognosis in no such group") << "prognosis:3:50" << 1 << "Es ist keine Arbeit gewählt!";
+        QTest::newRow("weight 0,5") << "prognosis:1:0,5" << 1 << "Es muß die Gewichtung größer als Null sein!";
+        QTest::newRow("weight abc") << "prognosis:1:abc" << 1 << "Es muß die Gewichtung größer als Null sein!";
+        QTest::newRow("malformed test") << "protocol:1" << 2 << "LIST";
+        QTest::newRow("test without parameters") << "statistics" << 2 << "LIST";
+        QTest::newRow("parameters of a plain list") << "letters:1" << 2 << "letters";
+        QTest::newRow("prognosis without weight") << "prognosis:1:" << 2 << "LIST";
+    }
+
+    void refusalsLeaveNoFile()
+    {
+        QFETCH(QString, list);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        const QString folder = fixture();
+        const QString out = m_dir.filePath(QStringLiteral("alt.pdf"));
+        TestFiles::writeBytes(out, "old");
+        QString errors;
+        QCOMPARE(runTool({QStringLiteral("print"), folder, QStringLiteral("m7b.n07"), list, out}, nullptr, &errors),
+                 exitCode);
+        QVERIFY2(errors.contains(message), qPrintable(errors));
+        QCOMPARE(TestFiles::readBytes(out), QByteArray("old"));
+    }
+
+    void tendencyLines()
+    {
+        const QString folder = fixture();
+        QString output;
+        QCOMPARE(runTool({QStringLiteral("tendency"), folder, QStringLiteral("m7b.n07")}, &output), 0);
+        const QStringList lines = output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 12);
+        QCOMPARE(lines[0], QStringLiteral("1\t101\tBauer, Anna\t190\t180\t\t101/100/200 102/100/225 104/100/175 203/100/160"));
+        // A student without grades has no tendency and no circles.
+        QCOMPARE(lines[5], QStringLiteral("6\t106\tZimmermann, Mia\t0\t0\t\t"));
+        QVERIFY(lines[7].startsWith(QStringLiteral("8\t108\tBeck, Felix\t460\t460\t!\t")));
+        QCOMPARE(runTool({QStringLiteral("tendency"), folder, QStringLiteral("x7b.n07")}), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEvaluationCommands)
+#include "test_evaluationcommands.moc"

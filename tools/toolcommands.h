@@ -15,6 +15,10 @@ int runCheck(const QStringList &arguments);
 // import reads them, tab-separated; with --structure its header and field descriptors. Exit 1
 // for a file that is no dBASE file or holds fewer records than its header counts.
 int runDbf(const QStringList &arguments);
+// export FOLDER FILE OUTDIR [options]: proposes the final grades of the grade list FILE, writes
+// the 5PlusWin grade file into OUTDIR and, with OUTDIR as the medium, the SK-Zeugnis export
+// file after the name test; one line per file written.
+int runExport(const QStringList &arguments);
 // import FOLDER FILE [--assign TARGET=FIELD]... [--no-preset] [--overwrite]: imports the dBASE
 // file, 5PlusWin file or sibling class file FILE into the program folder FOLDER, one line per
 // record or student with its result.
@@ -25,7 +29,8 @@ int runImport(const QStringList &arguments);
 // position); test-sheets and labels (WHICH "G.T" for every student with a result, "G.T:R,R"
 // for the students marked). Of the class file FILE (7b07.quk): student-data, class-grid,
 // name-list (laid out by FOLDER/var.quc). Of a grade list with a dynamic point list:
-// dyn-protocol.
+// dyn-protocol. Of the grade list FILE also final-grades: the proposed report-card grades as
+// the final-grade print-out lays them out.
 int runPrint(const QStringList &arguments);
 // points-table KIND MAXIMUM RESULT: the lines of the points table (KIND punkte, fehler or
 // xliste; RESULT viertel, zehntel or prozent, for xliste the percentage for grade 4,4).

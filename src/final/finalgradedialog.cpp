@@ -16,6 +16,8 @@
 #include <QVBoxLayout>
 
 #include "app/workingstate.h"
+#include "final/finalgradeprintdialog.h"
+#include "final/reportprogramdialog.h"
 #include "platform/prompter.h"
 
 namespace {
@@ -124,10 +126,18 @@ QWidget *FinalGradeDialog::buildButtons()
         row->addWidget(b);
         return b;
     };
-    // The tendency, the print-out and the exports open windows of their own, still to come.
+    // The tendency opens a window of its own, still to come.
     button(QStringLiteral("tendenz"), QStringLiteral("Tendenz zeigen"))->setEnabled(false);
-    button(QStringLiteral("drucken"), QStringLiteral("Endnoten drucken"))->setEnabled(false);
-    button(QStringLiteral("export"), QStringLiteral("Endnoten exportieren"))->setEnabled(false);
+    QPushButton *print = button(QStringLiteral("drucken"), QStringLiteral("Endnoten drucken"));
+    QPushButton *exportButton = button(QStringLiteral("export"), QStringLiteral("Endnoten exportieren"));
+    connect(print, &QPushButton::clicked, this, [this] {
+        FinalGradePrintDialog dialog(m_state, m_sheet, this);
+        dialog.exec();
+    });
+    connect(exportButton, &QPushButton::clicked, this, [this] {
+        ReportProgramDialog dialog(m_state, m_sheet, this);
+        dialog.exec();
+    });
     row->addStretch();
     QPushButton *tips = button(QStringLiteral("tipp"), QStringLiteral("Tipps zur Eingabe"));
     QPushButton *cancel = button(QStringLiteral("esc"), QStringLiteral("Abbrechen"));

@@ -96,6 +96,8 @@ bool FivePlusWinDialog::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusIn) {
         if (auto *edit = qobject_cast<QLineEdit *>(watched))
             QTimer::singleShot(0, edit, &QLineEdit::selectAll);
+    } else if (event->type() == QEvent::FocusOut) {
+        showFileName();
     }
     return QDialog::eventFilter(watched, event);
 }

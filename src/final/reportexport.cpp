@@ -559,10 +559,10 @@ SkExportResult exportSkGrades(WorkingState &state, const FinalGradeSheet &sheet,
     FileIo &files = state.files;
     QString error;
     const QString exportFolder = subfolderIgnoringCase(files, request.medium, QStringLiteral("SK-Export"));
-    if (!files.exists(exportFolder))
+    if (!files.openFolder(exportFolder, error))
         files.makeFolder(exportFolder, error);
     const QString folder = subfolderIgnoringCase(files, exportFolder, QStringLiteral("SKNV-Noten"));
-    if (!files.exists(folder))
+    if (!files.openFolder(folder, error))
         files.makeFolder(folder, error);
     const QString path = skExportFilePath(files, request.medium);
 

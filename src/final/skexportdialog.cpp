@@ -156,7 +156,8 @@ void SkExportDialog::fillFiles()
 {
     m_fle->clear();
     const QString folder = skFolder(m_state.files, medium(), QStringLiteral("SKKlassen"));
-    if (!m_state.files.exists(folder)) {
+    QString error;
+    if (medium().isEmpty() || !m_state.files.openFolder(folder, error)) {
         m_state.prompter.beep();
         m_fle->setEnabled(false);
         return;

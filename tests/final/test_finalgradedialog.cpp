@@ -174,8 +174,9 @@ private slots:
         QCOMPARE(focusName(), QStringLiteral("txt(24)"));
         QCOMPARE(state.roster.currentStudent, 24);
 
-        for (const char *name : {"tendenz", "drucken", "export"})
-            QVERIFY(!dialog.findChild<QPushButton *>(QString::fromLatin1(name))->isEnabled());
+        QVERIFY(!dialog.findChild<QPushButton *>(QStringLiteral("tendenz"))->isEnabled());
+        for (const char *name : {"drucken", "export"})
+            QVERIFY(dialog.findChild<QPushButton *>(QString::fromLatin1(name))->isEnabled());
         auto *tips = dialog.findChild<QFrame *>(QStringLiteral("tipps"));
         QVERIFY(!tips->isVisible());
         dialog.findChild<QPushButton *>(QStringLiteral("tipp"))->click();

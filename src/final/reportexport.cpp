@@ -521,26 +521,31 @@ bool buildSkExportFile(const QByteArray *existing, const QList<QStringList> &rec
                        QByteArray &file)
 {
     const QList<DbfField> fields = skExportFields();
-    if (existing) {
-        if (!hasExportFields(*existing))
+    if (!existing) {
+        if (!createDbfFile(fields, file))
             return false;
-        const qint64 count = word16(*existing, 4) | (qint64(word16(*existing, 6)) << 16);
-        if (count + records.size() > 0xFFFF
-            || existing->size() < qint64(word16(*existing, 8)) + 98 * count)
-            return false;
-        file = *existing;
-    } else if (!createDbfFile(fields, file)) {
-        return false;
+        for (const QStringList &values : records)
+            appendDbfRecord(file, dbfRecordData(fields, values));
+        return true;
     }
-    // Appends in place overwrite the file from the end of its records on and leave what lies
-    // beyond the last new record.
-    const QByteArray original = file;
+    if (!hasExportFields(*existing))
+        return false;
+    const qint64 count = word16(*existing, 4) | (qint64(word16(*existing, 6)) << 16);
+    const qint64 end = qint64(word16(*existing, 8)) + 98 * count;
+    if (count + records.size() > 0xFFFF || existing->size() < end)
+        return false;
+    // One buffer of the final size: the records are written where appends in place would put
+    // them, and what lay beyond the last new record stays.
+    const qint64 newEnd = end + 98 * records.size();
+    file.clear();
+    file.reserve(std::max<qint64>(existing->size(), newEnd));
+    file.append(existing->constData(), end);
     for (const QStringList &values : records) {
         if (!appendDbfRecord(file, dbfRecordData(fields, values)))
             return false;
     }
-    if (original.size() > file.size())
-        file.append(original.sliced(file.size()));
+    if (existing->size() > newEnd)
+        file.append(existing->constData() + newEnd, existing->size() - newEnd);
     return true;
 }
 

@@ -6,6 +6,8 @@
 
 #include "app/workingstate.h"
 #include "classes/classfile.h"
+#include "final/finalgrades.h"
+#include "final/reportexport.h"
 #include "grades/arithmetic.h"
 #include "plans/planprints.h"
 #include "plans/syllabusplan.h"
@@ -138,6 +140,14 @@ constexpr PrintOut kPrintOuts[] = {
              state.prompter.message(problem, Prompter::Icon::Warning);
          else
              printNameList(state, layout);
+     }},
+    {"final-grades", Source::gradeList, Which::none, Orientation::none,
+     [](WorkingState &state, const Choice &) {
+         computeAllStudentAverages(state);
+         computeClassAverages(state);
+         FinalGradeSheet sheet;
+         proposeFinalGrades(sheet, state.roster, state.gradeList, state.settings.studentSortOrder);
+         printFinalGrades(state, sheet, state.settings.finalGradeLineSpacing, state.settings.studentSortOrder);
      }},
     {"student-grades", Source::gradeList, Which::student, Orientation::none,
      [](WorkingState &state, const Choice &choice) {

@@ -15,6 +15,10 @@ int runCheck(const QStringList &arguments);
 // import reads them, tab-separated; with --structure its header and field descriptors. Exit 1
 // for a file that is no dBASE file or holds fewer records than its header counts.
 int runDbf(const QStringList &arguments);
+// export FOLDER FILE OUTDIR [options]: proposes the final grades of the grade list FILE, writes
+// the 5PlusWin grade file into OUTDIR and, with OUTDIR as the medium, the SK-Zeugnis export
+// file after the name test; one line per file written.
+int runExport(const QStringList &arguments);
 // import FOLDER FILE [--assign TARGET=FIELD]... [--no-preset] [--overwrite]: imports the dBASE
 // file, 5PlusWin file or sibling class file FILE into the program folder FOLDER, one line per
 // record or student with its result.
@@ -33,7 +37,8 @@ int runNewYear(const QStringList &arguments);
 // on a black-and-white printer), letters, prognosis:G:W (W the weight as typed), missed,
 // tendency. A refusal of the program exits 1 with its text on standard error and no file. Of a
 // grade list with a dynamic point list: dyn-protocol. Of the syllabus plan FILE (".qup"): plan.
-// With FILE "-": all-plans, timetable-sheet, schedule-sheet.
+// With FILE "-": all-plans, timetable-sheet, schedule-sheet. Of the grade list FILE also
+// final-grades: the proposed report-card grades as the final-grade print-out lays them out.
 int runPrint(const QStringList &arguments);
 // plan FOLDER FILE: with FILE "-" the plan list ("file<TAB>name"), with a ".qup" the plan
 // ("00<TAB>name", then "NN<TAB>title<TAB>description<TAB>remark"), with "plan.quc" the timetable

@@ -22,6 +22,10 @@ constexpr Subcommand kSubcommands[] = {
     {"averages", "FOLDER FILE", 2, 0, runAverages},
     {"check", "FOLDER", 1, 0, runCheck},
     {"dbf", "[--structure] FILE", 1, 1, runDbf},
+    {"export",
+     "FOLDER FILE OUTDIR [--mode whole|quarter|tenth] [--better-at-half] [--only 5pluswin|sk] "
+     "[--subject ABBR] [--sk-class TEXT] [--sk-subject NAME] [--append]",
+     3, -1, runExport},
     {"import", "FOLDER FILE [--assign TARGET=FIELD]... [--no-preset] [--overwrite]", 2, -1,
      runImport},
     {"plan", "FOLDER FILE", 2, 0, runPlan},

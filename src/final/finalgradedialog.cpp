@@ -17,6 +17,8 @@
 
 #include "app/workingstate.h"
 #include "grades/arithmetic.h"
+#include "final/finalgradeprintdialog.h"
+#include "final/reportprogramdialog.h"
 #include "platform/prompter.h"
 #include "print/tendencydialog.h"
 
@@ -126,11 +128,18 @@ QWidget *FinalGradeDialog::buildButtons()
         row->addWidget(b);
         return b;
     };
-    // The print-out and the exports open windows of their own, still to come.
     QPushButton *tendency = button(QStringLiteral("tendenz"), QStringLiteral("Tendenz zeigen"));
     connect(tendency, &QPushButton::clicked, this, &FinalGradeDialog::showTendencyOfRow);
-    button(QStringLiteral("drucken"), QStringLiteral("Endnoten drucken"))->setEnabled(false);
-    button(QStringLiteral("export"), QStringLiteral("Endnoten exportieren"))->setEnabled(false);
+    QPushButton *print = button(QStringLiteral("drucken"), QStringLiteral("Endnoten drucken"));
+    QPushButton *exportButton = button(QStringLiteral("export"), QStringLiteral("Endnoten exportieren"));
+    connect(print, &QPushButton::clicked, this, [this] {
+        FinalGradePrintDialog dialog(m_state, m_sheet, this);
+        dialog.exec();
+    });
+    connect(exportButton, &QPushButton::clicked, this, [this] {
+        ReportProgramDialog dialog(m_state, m_sheet, this);
+        dialog.exec();
+    });
     row->addStretch();
     QPushButton *tips = button(QStringLiteral("tipp"), QStringLiteral("Tipps zur Eingabe"));
     QPushButton *cancel = button(QStringLiteral("esc"), QStringLiteral("Abbrechen"));

@@ -176,7 +176,7 @@ private slots:
 
         QVERIFY(dialog.findChild<QPushButton *>(QStringLiteral("tendenz"))->isEnabled());
         for (const char *name : {"drucken", "export"})
-            QVERIFY(!dialog.findChild<QPushButton *>(QString::fromLatin1(name))->isEnabled());
+            QVERIFY(dialog.findChild<QPushButton *>(QString::fromLatin1(name))->isEnabled());
         auto *tips = dialog.findChild<QFrame *>(QStringLiteral("tipps"));
         QVERIFY(!tips->isVisible());
         dialog.findChild<QPushButton *>(QStringLiteral("tipp"))->click();

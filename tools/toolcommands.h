@@ -33,3 +33,6 @@ int runPointsTable(const QStringList &arguments);
 // max-search FOLDER FILE GROUP TEST AVERAGE: the search for the maximum of a points or errors
 // test that gives the wished class average; every trial, then the proposal. Nothing is saved.
 int runMaxSearch(const QStringList &arguments);
+// csv FOLDER FILE OUT.csv: the overall list of the grade list FILE as a spreadsheet file (UTF-8
+// with BOM, ";" between fields, decimal comma), replacing OUT.csv atomically.
+int runCsv(const QStringList &arguments);

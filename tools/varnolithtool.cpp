@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <memory>
+#include <utility>
 
+#include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QStringList>
 
@@ -27,7 +30,52 @@ constexpr Subcommand kSubcommands[] = {
     {"print", "FOLDER FILE LIST OUT.pdf [WHICH]", 4, 1, runPrint},
     {"points-table", "KIND MAXIMUM RESULT", 3, 0, runPointsTable},
     {"max-search", "FOLDER FILE GROUP TEST AVERAGE", 5, 0, runMaxSearch},
+    {"csv", "FOLDER FILE OUT.csv", 3, 0, runCsv},
 };
+
+// The line of --help that says what a subcommand does; a subcommand without one is listed with
+// its arguments only.
+constexpr std::pair<const char *, const char *> kSummaries[] = {
+    {"averages", "jede Zelle der Notenliste FILE nach der Berechnung aller Schnitte"},
+    {"check", "eine Zeile je Problem in den Klassendateien und Notenlisten des Schuljahrs"},
+    {"dbf", "Feldnamen und Datensätze einer dBASE-Datei (mit --structure ihren Aufbau)"},
+    {"import", "eine dBASE-, 5PlusWin- oder Klassendatei FILE in den Programmordner importieren"},
+    {"print", "den Ausdruck LIST der Notenliste FILE als PDF-Datei"},
+    {"points-table", "die Zeilen der Punktetabelle"},
+    {"max-search", "das Maximum einer Punkte- oder Fehlerarbeit zum gewünschten Schnitt suchen"},
+    {"csv", "die Gesamtliste der Notenliste FILE als Tabelle (CSV) für Tabellenprogramme"},
+};
+
+QString summaryOf(const char *name)
+{
+    for (const auto &[command, summary] : kSummaries) {
+        if (qstrcmp(command, name) == 0)
+            return QString::fromUtf8(summary);
+    }
+    return {};
+}
+
+int help()
+{
+    ToolSupport::printLine(QStringLiteral("Aufruf: varnolith-tool BEFEHL ARGUMENTE\n"
+                                          "        varnolith-tool --version | --help\n"
+                                          "Liest einen Programmordner von Varnolith ohne Fenster; "
+                                          "schreibt nichts in ihn.\n\nBefehle:"));
+    const auto callOf = [](const Subcommand &command) {
+        return QLatin1String(command.name) + QLatin1Char(' ') + QLatin1String(command.arguments);
+    };
+    qsizetype width = 0;
+    for (const Subcommand &command : kSubcommands)
+        width = std::max(width, callOf(command).size());
+    for (const Subcommand &command : kSubcommands) {
+        const QString summary = summaryOf(command.name);
+        ToolSupport::printLine(QStringLiteral("  ")
+                               + (summary.isEmpty() ? callOf(command) : callOf(command).leftJustified(width + 2) + summary));
+    }
+    ToolSupport::printLine(QStringLiteral("\nRückgabewerte: 0 erledigt, 1 ein Problem oder eine beschädigte Datei, "
+                                          "2 falsche Argumente."));
+    return ToolSupport::exitOk;
+}
 
 int usage()
 {
@@ -52,8 +100,26 @@ int main(int argc, char *argv[])
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
-    QStringList arguments = QCoreApplication::arguments();
-    arguments.removeFirst();
+    // Options stand before the subcommand; everything after it belongs to the subcommand.
+    QCommandLineParser parser;
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    const QCommandLineOption versionOption(QStringLiteral("version"));
+    const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    parser.addOptions({versionOption, helpOption});
+    if (!parser.parse(QCoreApplication::arguments())) {
+        ToolSupport::printError(QStringLiteral("varnolith-tool: Unbekannte Option: ")
+                                + (parser.unknownOptionNames().value(0).size() > 1 ? QStringLiteral("--")
+                                                                                     : QStringLiteral("-"))
+                                + parser.unknownOptionNames().value(0));
+        return usage();
+    }
+    if (parser.isSet(helpOption))
+        return help();
+    if (parser.isSet(versionOption)) {
+        ToolSupport::printLine(QStringLiteral("varnolith-tool " VARNOLITH_VERSION));
+        return ToolSupport::exitOk;
+    }
+    QStringList arguments = parser.positionalArguments();
     if (arguments.isEmpty())
         return usage();
     const QString name = arguments.takeFirst();

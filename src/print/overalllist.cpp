@@ -556,7 +556,6 @@ QList<QStringList> overallListTable(WorkingState &state)
         const QString &name = list.groups[g].name;
         return QStringLiteral("Schnitt ") + (name.isEmpty() ? QStringLiteral("Gruppe ") + QString::number(g) : name);
     };
-    const auto groupAverage = [](int value) { return value <= 99 ? QString() : averageText(value); };
 
     QStringList head{QStringLiteral("Nr."), QStringLiteral("Name")};
     for (int g = 1; g <= groups; ++g) {
@@ -573,7 +572,7 @@ QList<QStringList> overallListTable(WorkingState &state)
         for (int g = 1; g <= groups; ++g) {
             for (int t = 1; t <= testCount(list, g); ++t)
                 row << resultText(columnResult(state, k, g, t)).trimmed();
-            row << groupAverage(list.cell(k, g, 0).value);
+            row << averageText(list.cell(k, g, 0).value);
         }
         row << averageText(list.cell(k, 0, 0).value);
         table << row;

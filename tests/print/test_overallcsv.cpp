@@ -267,6 +267,35 @@ private slots:
         QCOMPARE(rows[3].mid(1), (QStringList{"Durchschnitte", "2,5", "2,5", "2,5"}));
     }
 
+    // A file that cannot be written meets the file error prompt; after Cancel the window says
+    // that nothing was saved.
+    void menuEntryReportsAFailedWrite()
+    {
+        PrintFixture f(2);
+        f.addTest(1, {200, 300});
+        computeAllStudentAverages(*f.state);
+        QTemporaryDir folder;
+        f.state->programFolder = folder.path() + QLatin1Char('/');
+        GradeBookWindow window(*f.state);
+        window.show();
+        const QString target = folder.filePath(QStringLiteral("fehlt/mathe.csv"));
+        whenModalOpens([&](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            QVERIFY(dialog);
+            // The dialog itself refuses a missing folder; a folder that vanished meanwhile is
+            // what the file layer then meets.
+            dialog->selectFile(target);
+            static_cast<QDialog *>(dialog)->QDialog::done(QDialog::Accepted);
+        });
+        f.prompter.expect(Prompter::Answer::Cancel);
+        f.prompter.expect(Prompter::Answer::Ok, QStringLiteral("wurde nicht gespeichert"));
+        window.entry(QStringLiteral("yglcsv"))->trigger();
+        QVERIFY(f.prompter.done());
+        QCOMPARE(f.prompter.shown[0].title, QStringLiteral("Fehler aufgetreten"));
+        QCOMPARE(f.prompter.shown[1].icon, Prompter::Icon::Warning);
+        QVERIFY(!QFileInfo::exists(target));
+    }
+
     void menuEntryWithoutAGradeListRefuses()
     {
         ScriptedPrompter prompter;

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -59,18 +58,13 @@ int help()
 {
     ToolSupport::printLine(QStringLiteral("Aufruf: varnolith-tool BEFEHL ARGUMENTE\n"
                                           "        varnolith-tool --version | --help\n"
-                                          "Liest einen Programmordner von Varnolith ohne Fenster; "
-                                          "schreibt nichts in ihn.\n\nBefehle:"));
-    const auto callOf = [](const Subcommand &command) {
-        return QLatin1String(command.name) + QLatin1Char(' ') + QLatin1String(command.arguments);
-    };
-    qsizetype width = 0;
-    for (const Subcommand &command : kSubcommands)
-        width = std::max(width, callOf(command).size());
+                                          "Arbeitet ohne Fenster auf einem Programmordner von Varnolith.\n"
+                                          "\nBefehle:"));
     for (const Subcommand &command : kSubcommands) {
-        const QString summary = summaryOf(command.name);
-        ToolSupport::printLine(QStringLiteral("  ")
-                               + (summary.isEmpty() ? callOf(command) : callOf(command).leftJustified(width + 2) + summary));
+        ToolSupport::printLine(QStringLiteral("  ") + QLatin1String(command.name) + QLatin1Char(' ')
+                               + QLatin1String(command.arguments));
+        if (const QString summary = summaryOf(command.name); !summary.isEmpty())
+            ToolSupport::printLine(QStringLiteral("      ") + summary);
     }
     ToolSupport::printLine(QStringLiteral("\nRückgabewerte: 0 erledigt, 1 ein Problem oder eine beschädigte Datei, "
                                           "2 falsche Argumente."));

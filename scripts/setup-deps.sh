@@ -11,6 +11,7 @@ packages=(
   xvfb xauth poppler-utils python3-dbfread
   clang libclang-rt-14-dev
   ccache
+  dpkg-dev desktop-file-utils appstream
 )
 
 missing=()

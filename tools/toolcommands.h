@@ -62,3 +62,6 @@ int runMerge(const QStringList &arguments);
 // transfer folder TRANSFER would take, one line "ACTION<TAB>FILE<TAB>KEPT<TAB>REASON" each;
 // nothing is written.
 int runReconcilePlan(const QStringList &arguments);
+// csv FOLDER FILE OUT.csv: the overall list of the grade list FILE as a spreadsheet file (UTF-8
+// with BOM, ";" between fields, decimal comma), replacing OUT.csv atomically.
+int runCsv(const QStringList &arguments);

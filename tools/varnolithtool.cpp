@@ -1,6 +1,9 @@
 #include <memory>
+#include <utility>
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QGuiApplication>
 #include <QStringList>
 
 #include "toolcommands.h"
@@ -36,7 +39,53 @@ constexpr Subcommand kSubcommands[] = {
     {"max-search", "FOLDER FILE GROUP TEST AVERAGE", 5, 0, runMaxSearch},
     {"reconcile-plan", "FOLDER TRANSFER OPERATION", 3, 0, runReconcilePlan},
     {"tendency", "FOLDER FILE", 2, 0, runTendency},
+    {"csv", "FOLDER FILE OUT.csv", 3, 0, runCsv},
 };
+
+// The line of --help that says what a subcommand does; a subcommand without one is listed with
+// its arguments only.
+constexpr std::pair<const char *, const char *> kSummaries[] = {
+    {"averages", "jede Zelle der Notenliste FILE nach der Berechnung aller Schnitte"},
+    {"check", "eine Zeile je Problem in den Klassendateien und Notenlisten des Schuljahrs"},
+    {"dbf", "Feldnamen und Datensätze einer dBASE-Datei (mit --structure ihren Aufbau)"},
+    {"import", "eine dBASE-, 5PlusWin- oder Klassendatei FILE in den Programmordner importieren"},
+    {"print", "den Ausdruck LIST der Notenliste FILE als PDF-Datei"},
+    {"points-table", "die Zeilen der Punktetabelle"},
+    {"max-search", "das Maximum einer Punkte- oder Fehlerarbeit zum gewünschten Schnitt suchen"},
+    {"csv", "die Gesamtliste der Notenliste FILE als Tabelle (CSV) für Tabellenprogramme"},
+    {"export", "die Zeugnisnoten der Notenliste FILE für 5PlusWin und SK-Zeugnis exportieren"},
+    {"plan", "die Stoffpläne, einen Stoffplan oder den Stundenplan als Text"},
+    {"merge", "eine Notenliste mit ihrer Kopie OTHER zusammenführen und nach OUT schreiben"},
+    {"new-year", "den Wechsel ins neue Schuljahr als Probelauf, ohne etwas zu schreiben"},
+    {"reconcile-plan", "die Schritte eines Datenabgleichs mit TRANSFER, ohne etwas zu schreiben"},
+    {"tendency", "die Notentendenz jedes Schülers der Notenliste FILE"},
+};
+
+QString summaryOf(const char *name)
+{
+    for (const auto &[command, summary] : kSummaries) {
+        if (qstrcmp(command, name) == 0)
+            return QString::fromUtf8(summary);
+    }
+    return {};
+}
+
+int help()
+{
+    ToolSupport::printLine(QStringLiteral("Aufruf: varnolith-tool BEFEHL ARGUMENTE\n"
+                                          "        varnolith-tool --version | --help\n"
+                                          "Arbeitet ohne Fenster auf einem Programmordner von Varnolith.\n"
+                                          "\nBefehle:"));
+    for (const Subcommand &command : kSubcommands) {
+        ToolSupport::printLine(QStringLiteral("  ") + QLatin1String(command.name) + QLatin1Char(' ')
+                               + QLatin1String(command.arguments));
+        if (const QString summary = summaryOf(command.name); !summary.isEmpty())
+            ToolSupport::printLine(QStringLiteral("      ") + summary);
+    }
+    ToolSupport::printLine(QStringLiteral("\nRückgabewerte: 0 erledigt, 1 ein Problem oder eine beschädigte Datei, "
+                                          "2 falsche Argumente."));
+    return ToolSupport::exitOk;
+}
 
 int usage()
 {
@@ -61,8 +110,26 @@ int main(int argc, char *argv[])
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
-    QStringList arguments = QCoreApplication::arguments();
-    arguments.removeFirst();
+    // Options stand before the subcommand; everything after it belongs to the subcommand.
+    QCommandLineParser parser;
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    const QCommandLineOption versionOption(QStringLiteral("version"));
+    const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    parser.addOptions({versionOption, helpOption});
+    if (!parser.parse(QCoreApplication::arguments())) {
+        ToolSupport::printError(QStringLiteral("varnolith-tool: Unbekannte Option: ")
+                                + (parser.unknownOptionNames().value(0).size() > 1 ? QStringLiteral("--")
+                                                                                     : QStringLiteral("-"))
+                                + parser.unknownOptionNames().value(0));
+        return usage();
+    }
+    if (parser.isSet(helpOption))
+        return help();
+    if (parser.isSet(versionOption)) {
+        ToolSupport::printLine(QStringLiteral("varnolith-tool " VARNOLITH_VERSION));
+        return ToolSupport::exitOk;
+    }
+    QStringList arguments = parser.positionalArguments();
     if (arguments.isEmpty())
         return usage();
     const QString name = arguments.takeFirst();

@@ -42,6 +42,7 @@
 #include "platform/prompter.h"
 #include "platform/sibling.h"
 #include "print/gradelistprints.h"
+#include "print/overallcsvdialog.h"
 #include "print/overalllist.h"
 #include "print/parentletters.h"
 #include "print/printerchoicedialog.h"
@@ -262,6 +263,7 @@ void GradeBookWindow::buildMenus()
           {"ystati", "D&iagramme..."}, {"mtendenz", "Notentendenz"},
           {"ydschn", "&Durchschnitte der Schüler"},
           {"yglist", "&Gesamtliste der Schülerleistungen"},
+          {"yglcsv", "Gesamtliste als &Tabelle (CSV)..."},
           {"ykglist", "Kurze Gesamt&liste"}, {"endnote2", "&Zeugnisnoten"}, {"x8", "-"},
           {"yptab", "Punkte&tabelle"}, {"se", "-"}, {"yndrw", "D&ruckerwahl"}});
     QAction *students = menuBar()->addAction(QStringLiteral(">&Schüler"));
@@ -411,6 +413,8 @@ void GradeBookWindow::buildMenus()
     connect(entry(QStringLiteral("yglist")), &QAction::triggered, this, [this] { printOverallList(m_state, false); });
     connect(entry(QStringLiteral("ykglist")), &QAction::triggered, this, [this] { printOverallSummary(m_state); });
     connect(entry(QStringLiteral("yptab")), &QAction::triggered, this, &GradeBookWindow::showPointsTable);
+    entry(QStringLiteral("yglcsv"))->setEnabled(true);
+    connect(entry(QStringLiteral("yglcsv")), &QAction::triggered, this, [this] { saveOverallListCsv(m_state, this); });
     connect(dynShow, &QAction::triggered, this, [this](bool checked) {
         m_state.settings.showDynInput = checked;
         m_state.dialogResult = 0;

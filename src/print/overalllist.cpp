@@ -546,3 +546,45 @@ void printOverallSummary(WorkingState &state)
     tableRule(printer, ruleLength);
     printer.endDocument();
 }
+
+QList<QStringList> overallListTable(WorkingState &state)
+{
+    computeClassAverages(state);
+    const GradeList &list = state.gradeList;
+    const int groups = groupCount(list);
+    const auto groupAverageHead = [&](int g) {
+        const QString &name = list.groups[g].name;
+        return QStringLiteral("Schnitt ") + (name.isEmpty() ? QStringLiteral("Gruppe ") + QString::number(g) : name);
+    };
+
+    QStringList head{QStringLiteral("Nr."), QStringLiteral("Name")};
+    for (int g = 1; g <= groups; ++g) {
+        for (int t = 1; t <= testCount(list, g); ++t)
+            head << list.groups[g].tests[t].name + QStringLiteral(" (") + columnDate(list, g, t) + QStringLiteral(", ")
+                        + columnWeight(list, g, t) + QLatin1Char(')');
+        head << groupAverageHead(g);
+    }
+    head << QStringLiteral("Gesamtschnitt");
+    QList<QStringList> table{head};
+
+    for (int k = 1; k <= studentCount(state); ++k) {
+        QStringList row{QString::number(k), printedName(state.roster.students[k])};
+        for (int g = 1; g <= groups; ++g) {
+            for (int t = 1; t <= testCount(list, g); ++t)
+                row << resultText(columnResult(state, k, g, t)).trimmed();
+            row << averageText(list.cell(k, g, 0).value);
+        }
+        row << averageText(list.cell(k, 0, 0).value);
+        table << row;
+    }
+
+    QStringList averages{QString(), QStringLiteral("Durchschnitte")};
+    for (int g = 1; g <= groups; ++g) {
+        for (int t = 1; t <= testCount(list, g); ++t)
+            averages << averageText(columnAverage(list, g, t));
+        averages << averageText(list.cell(0, g, 0).value);
+    }
+    averages << averageText(list.cell(0, 0, 0).value);
+    table << averages;
+    return table;
+}

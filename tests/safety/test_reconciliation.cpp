@@ -163,7 +163,7 @@ private slots:
         QCOMPARE(world.plan(0, ReconcileOperation::mergeGrades),
                  QStringList({QStringLiteral("same\tb9a.n07\t-\tgleich"),
                               QStringLiteral("to-source\te9a.n07\t-\tnur auf diesem Computer"),
-                              QStringLiteral("merge\tm9a.n07\tbeide\tverschieden"),
+                              QStringLiteral("merge\tm9a.n07\thier\tverschieden"),
                               QStringLiteral("skip\tmxy.n07\t-\tKlasse fehlt"),
                               QStringLiteral("to-here\td9b.n07\t-\tnur im Abgleichpfad")}));
         QCOMPARE(world.plan(1, ReconcileOperation::mergeGrades),
@@ -277,8 +277,10 @@ private slots:
         QCOMPARE(report.keptFolder, world.folders.here() + kKept);
         QCOMPARE(hereAfter.value(kKept + QStringLiteral("/Dieser PC/m9a.n07")),
                  here.value(QStringLiteral("m9a.n07")));
-        QCOMPARE(hereAfter.value(kKept + QStringLiteral("/Abgleichpfad 1/m9a.n07")),
-                 there.value(QStringLiteral("m9a.n07")));
+        // The source's list already holds the merged grades with their averages: it is neither
+        // written nor kept.
+        QCOMPARE(thereAfter.value(QStringLiteral("m9a.n07")), there.value(QStringLiteral("m9a.n07")));
+        QVERIFY(!hereAfter.contains(kKept + QStringLiteral("/Abgleichpfad 1/m9a.n07")));
         QVERIFY(!hereAfter.contains(kKept + QStringLiteral("/Dieser PC/b9a.n07")));
         QVERIFY(prompter.texts.last().contains(kKept));
     }
@@ -366,7 +368,7 @@ private slots:
         QFile::rename(world.folders.sourcePath(0, QStringLiteral("m9a.n07")),
                       world.folders.sourcePath(0, QStringLiteral("M9A.N07")));
         QCOMPARE(world.plan(0, ReconcileOperation::mergeGrades).filter(QStringLiteral("m9a.n07")),
-                 QStringList{QStringLiteral("merge\tm9a.n07\tbeide\tverschieden")});
+                 QStringList{QStringLiteral("merge\tm9a.n07\thier\tverschieden")});
         world.run({true, false, false}, ReconcileOperation::mergeGrades);
         QVERIFY(!QFile::exists(world.folders.sourcePath(0, QStringLiteral("m9a.n07"))));
         QCOMPARE(TestFiles::readBytes(world.folders.sourcePath(0, QStringLiteral("M9A.N07"))),

@@ -221,6 +221,8 @@ private:
         m_loaded.clear();
         m_state.activeClass = designation;
         if (!classFileExists(m_state, designation)) {
+            // A new class is named in lower case, as wherever a class is created.
+            m_state.activeClass = designation.toLower();
             startEmptyClass(m_state, kClassHeaderOfNewClass);
             if (!saveClass(m_state)) {
                 m_cancelled = true;

@@ -145,6 +145,22 @@ private slots:
         QVERIFY(f.prompter.done());
     }
 
+    // Regression: a class value in upper case created "6C07.quk", while every other way of
+    // creating a class names it in lower case; a restore then met two spellings of one class.
+    void aNewClassIsNamedInLowerCase()
+    {
+        ClassFolder f;
+        f.prompter.expect(Prompter::Answer::Ok, kBeendet);
+        importRecords(f, {student(QStringLiteral("Ott"), QStringLiteral("Kim"), QStringLiteral("m"),
+                                  QStringLiteral("6C")),
+                          student(QStringLiteral("Alt"), QStringLiteral("Bo"), QStringLiteral("m"),
+                                  QStringLiteral("6c"))});
+        QCOMPARE(QDir(f.path(QString())).entryList({QStringLiteral("*.quk")}, QDir::Files),
+                 QStringList{QStringLiteral("6c07.quk")});
+        QCOMPARE(f.namesInFile(QStringLiteral("6c07.quk")),
+                 (QStringList{QStringLiteral("mAlt, Bo"), QStringLiteral("mOtt, Kim")}));
+    }
+
     void sexValues_data()
     {
         QTest::addColumn<QString>("value");

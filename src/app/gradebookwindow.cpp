@@ -342,6 +342,8 @@ void GradeBookWindow::buildMenus()
         ImportWizardDialog wizard(m_state, this);
         wizard.exec();
     });
+    connect(entry(QStringLiteral("bildzu")), &QAction::triggered, this,
+            &GradeBookWindow::assignPictures);
     connect(entry(QStringLiteral("ynjahr")), &QAction::triggered, this,
             [this] { startNewSchoolYear(m_state); });
     connect(entry(QStringLiteral("ysich")), &QAction::triggered, this,

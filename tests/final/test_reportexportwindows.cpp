@@ -22,6 +22,8 @@
 #include "final/sksettingsdialog.h"
 #include "final/sktipdialog.h"
 #include "modal.h"
+#include "pdfwords.h"
+#include "platform/qtprintdevice.h"
 #include "recordingprintdevice.h"
 #include "scriptedprompter.h"
 #include "testfiles.h"
@@ -440,6 +442,29 @@ private slots:
         QCOMPARE(dialog.nameTest().shownBoxes(), 9);
         QVERIFY(dropBox(&dialog, 0, 2));
         saveScreenshot(&dialog, QStringLiteral("ysknamentest"));
+    }
+
+    // The guide on paper: one page, first and last line as written, nothing beyond the right edge.
+    void tipPageAsPdf()
+    {
+        QTemporaryDir dir;
+        ScriptedPrompter prompter;
+        QtPrintDevice printer{prompter, QString()};
+        const QString pdf = dir.filePath(QStringLiteral("tipp.pdf"));
+        printer.collectInto(pdf);
+        printSkTips(printer);
+        QVERIFY(printer.finishCollection());
+        QList<PdfPage> pages;
+        const QList<PdfWord> words = readPdfWords(pdf, &pages);
+        QCOMPARE(pages.size(), 1);
+        const PdfWord *title = findWord(words, QStringLiteral("direkt"));
+        const PdfWord *first = findWord(words, QStringLiteral("Zum"));
+        const PdfWord *last = findWord(words, QStringLiteral(":-)"));
+        QVERIFY(title && first && last);
+        QVERIFY(first->top > title->top);
+        QVERIFY(last->top > first->top);
+        for (const PdfWord &word : words)
+            QVERIFY2(word.right < pages[0].width, qPrintable(word.text));
     }
 
     void tipDialogPrints()

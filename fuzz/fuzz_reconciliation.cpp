@@ -3,11 +3,14 @@
 // the operation (bits 0-1), whether the transfer folder's grade list is named in capitals
 // (bit 2), and the answers of the merge questions (bits 4-7). Whatever the files hold, the plan
 // is made without a crash, every step names a file that is there, and the run carries it out
-// without a crash; after a run that was not abandoned, every copy step left its destination
-// equal to its origin.
+// without a crash; after a run that was not abandoned, every copy step and every merge the
+// report does not name as left undone left both files byte for byte equal, every pair the
+// report names as skipped or refused left both files as they were, and every file that was
+// replaced was kept first ("Dieser PC" / "Abgleichpfad 1" of the folder of kept files).
 #include "fuzztarget.h"
 
 #include <QDateTime>
+#include <QHash>
 
 #include "app/filecatalog.h"
 #include "app/workingstate.h"
@@ -109,16 +112,57 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     NoPause pause;
     ReconcileKeeper keeper(state, QDateTime({2007, 10, 1}, {8, 15, 30}));
     ReconcileReport report;
+    QHash<QString, QByteArray> before;
+    for (const QString &folder : {kHere, kThere}) {
+        for (const QString &name : files.list(folder, {QStringLiteral("*")}))
+            before.insert(folder + name, files.file(folder + name));
+    }
     if (!runReconciliation(state, plan, 0, chooser, view, pause, keeper, report))
         return 0;
+
+    auto named = [](const QStringList &lines, const QString &file) {
+        for (const QString &line : lines) {
+            if (line == file || line.startsWith(file + QLatin1Char(':')))
+                return true;
+        }
+        return false;
+    };
+    auto unchanged = [&](const QString &path) {
+        return before.contains(path) ? files.exists(path) && files.file(path) == before.value(path)
+                                     : !files.exists(path);
+    };
     for (const ReconcileStep &step : plan.steps) {
         const QString here = Paths::join(kHere, step.file);
         const QString there = Paths::join(kThere, step.sourceFile);
-        if (step.action == ReconcileStep::Action::toSource
-            || step.action == ReconcileStep::Action::toHere) {
-            FUZZ_CHECK(files.exists(here) && files.exists(there));
-            FUZZ_CHECK(files.file(here) == files.file(there));
+        const bool undone = named(report.skipped, step.file) || named(report.refused, step.file)
+            || named(report.failed, step.file) || named(report.ignored, step.file);
+        switch (step.action) {
+        case ReconcileStep::Action::toSource:
+        case ReconcileStep::Action::toHere:
+        case ReconcileStep::Action::merge:
+            if (!undone) {
+                FUZZ_CHECK(files.exists(here) && files.exists(there));
+                FUZZ_CHECK(files.file(here) == files.file(there));
+            }
+            break;
+        case ReconcileStep::Action::refused:
+        case ReconcileStep::Action::skip:
+        case ReconcileStep::Action::same:
+            FUZZ_CHECK(unchanged(here) && unchanged(there));
+            break;
+        case ReconcileStep::Action::unknown:
+            break;
         }
+    }
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (unchanged(it.key()))
+            continue;
+        FUZZ_CHECK(!keeper.folder().isEmpty());
+        const bool hereSide = it.key().startsWith(kHere);
+        const QString kept = Paths::join(keeper.folder(), hereSide ? QStringLiteral("Dieser PC")
+                                                                   : QStringLiteral("Abgleichpfad 1"))
+            + QLatin1Char('/') + it.key().mid((hereSide ? kHere : kThere).size());
+        FUZZ_CHECK(files.exists(kept) && files.file(kept) == it.value());
     }
     return 0;
 }

@@ -1,5 +1,6 @@
-// The settings file: any content loads without a crash, and a file that loads completely saves
-// and loads again to the same settings.
+// The settings file: any content loads without a crash, the label layout it holds places labels
+// on sheets of 1 to 1000 columns and rows, and a file that loads completely saves and loads again
+// to the same settings.
 #include "fuzztarget.h"
 
 #include <memory>
@@ -8,6 +9,7 @@
 #include "app/workingstate.h"
 #include "platform/cancellingprompter.h"
 #include "platform/memoryfileio.h"
+#include "print/testsheets.h"
 
 namespace {
 
@@ -63,6 +65,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     loadSettings(state);
     if (state.dialogResult == WorkingState::cancelled)
         return 0;
+    const std::array<double, 6> &layout = state.settings.labelLayout;
+    LabelCursor cursor(layout[0], layout[1]);
+    FUZZ_CHECK(cursor.columns() >= 1 && cursor.columns() <= 1000);
+    FUZZ_CHECK(cursor.rows() >= 1 && cursor.rows() <= 1000);
+    for (int i = 0; i < 3; ++i) {
+        cursor.next();
+        FUZZ_CHECK(cursor.column() >= 1 && cursor.column() <= cursor.columns());
+        FUZZ_CHECK(cursor.row() >= 1 && cursor.row() <= cursor.rows());
+        labelPlace(layout, cursor.column(), cursor.row());
+    }
 
     auto saveAndLoad = [&](WorkingState &from) {
         saveSettings(from);

@@ -303,7 +303,7 @@ SkSettings loadSkSettings(FileIo &files, const QString &path)
     QString error;
     if (!files.exists(path) || !files.readAll(path, bytes, error))
         return settings;
-    const QStringList lines = TextCodec::splitLines(bytes);
+    const QStringList lines = TextCodec::splitItemLines(bytes);
     auto flag = [&lines](int i, bool &target) {
         if (i < lines.size())
             target = lines[i].trimmed() == QLatin1String("y");

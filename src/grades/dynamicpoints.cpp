@@ -185,7 +185,9 @@ std::optional<qint16> dynFieldValue(const QString &text)
 bool countDynLesson(GradeList &list, int studentCount, const std::array<qint16, GradeList::maxRows + 1> &dayPoints,
                     bool counted)
 {
-    if (counted && int(list.dynAchievable) + int(list.dynStep) > maxValue)
+    // A step read from a file may be negative: the sum must stay inside the range both ways.
+    const int achievable = int(list.dynAchievable) + int(list.dynStep);
+    if (counted && (achievable > maxValue || achievable < std::numeric_limits<qint16>::min()))
         return false;
     const int test = list.dynTest;
     if (test < 1 || test > GradeGroup::maxTests)

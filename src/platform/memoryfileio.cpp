@@ -62,11 +62,13 @@ void MemoryFileIo::remove(const QString &path)
 
 QStringList MemoryFileIo::list(const QString &folder, const QStringList &patterns)
 {
+    // A folder given without its closing separator lists the same files.
+    const QString prefix = Paths::withSeparator(folder);
     QStringList names;
     for (auto it = m_files.cbegin(); it != m_files.cend(); ++it) {
-        if (!it.key().startsWith(folder))
+        if (!it.key().startsWith(prefix))
             continue;
-        const QString name = it.key().mid(folder.size());
+        const QString name = it.key().mid(prefix.size());
         if (name.contains(QLatin1Char('/')))
             continue;
         for (const QString &pattern : patterns) {

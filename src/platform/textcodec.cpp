@@ -99,6 +99,14 @@ QStringList splitLines(const QByteArray &bytes)
     return lines;
 }
 
+QStringList splitItemLines(const QByteArray &bytes)
+{
+    QStringList lines = splitLines(bytes);
+    for (QString &line : lines)
+        line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return lines;
+}
+
 QByteArray joinLines(const QStringList &lines)
 {
     QByteArray bytes;

@@ -22,6 +22,9 @@ void appendLine(QByteArray &bytes, QStringView line);
 // Splits file content into lines at CR LF (a lone LF ends a line too); a last line without
 // line end still counts, an empty content has no line.
 QStringList splitLines(const QByteArray &bytes);
+// The same for files of one item a line, as TextFileWriter::line writes them: a carriage return
+// left inside a line reads as the blank the writer stores for it.
+QStringList splitItemLines(const QByteArray &bytes);
 // Joins the lines, each ended by CR LF, and encodes them.
 QByteArray joinLines(const QStringList &lines);
 

@@ -49,7 +49,7 @@ NameListLayout loadNameListLayout(WorkingState &state)
     QString error;
     if (!state.files.readAll(nameListLayoutPath(state), bytes, error))
         return layout;
-    const QStringList lines = TextCodec::splitLines(bytes);
+    const QStringList lines = TextCodec::splitItemLines(bytes);
     for (int i = 0; i < 5 && i < lines.size(); ++i)
         layout.texts[i] = lines[i];
     if (lines.size() >= 6)

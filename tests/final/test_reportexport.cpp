@@ -198,6 +198,11 @@ private slots:
         QTest::newRow("own subjects")
             << QByteArray("y\r\ny\r\nRS\r\ne:\r\nInfonoten\r\nGanze Noten\r\nMathematik\r\nSport\r\n")
             << "RS" << "Infonoten" << QStringList{"Mathematik", "Sport"} << "RS07B";
+        // Regression: a carriage return inside a line was read as it is but saved as a blank,
+        // so the settings changed on their way through the file.
+        QTest::newRow("carriage return inside a line reads as its saved blank")
+            << QByteArray("y\r\ny\r\nR\rS\r\ne:\r\nInfo\rnoten\r\n") << "R S" << "Info noten"
+            << defaults << "R S07B";
     }
 
     void skSettingsFile()
@@ -226,6 +231,8 @@ private slots:
         QCOMPARE(again.drive, settings.drive);
         QCOMPARE(again.leadingZero, settings.leadingZero);
         QCOMPARE(again.capitals, settings.capitals);
+        QCOMPARE(again.prefix, settings.prefix);
+        QCOMPARE(again.halfYearName, settings.halfYearName);
         QVERIFY(TestFiles::readBytes(skSettingsPath(state)).endsWith("\r\n"));
     }
 

@@ -134,6 +134,24 @@ private slots:
         QCOMPARE(list.dynAchievable, qint16(32767));
     }
 
+    // A negative step read from a grade list wrapped the achievable points round to the top
+    // of the range instead of refusing the lesson.
+    void negativeStepBelowSixteenBitsIsRefused()
+    {
+        DynFixture f;
+        GradeList &list = f.state.gradeList;
+        list.dynAchievable = -32768;
+        list.dynStep = -1;
+        DayPoints day{};
+        day[1] = 3;
+        QVERIFY(!countDynLesson(list, 5, day, true));
+        QCOMPARE(list.dynAchievable, qint16(-32768));
+        QCOMPARE(list.cell(1, 1, 1).value, qint16(0));
+        list.dynAchievable = -32767;
+        QVERIFY(countDynLesson(list, 5, day, true));
+        QCOMPARE(list.dynAchievable, qint16(-32768));
+    }
+
     void fieldValues_data()
     {
         QTest::addColumn<QString>("typed");

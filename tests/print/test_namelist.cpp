@@ -58,7 +58,20 @@ private slots:
         QCOMPARE(layout.numbered, numbered);
     }
 
-    void missingFileGivesDefaultsWithoutAWord()
+    // A carriage return inside a line was read as it is but saved as a blank, so the layout
+    // changed on its way through the file.
+    void carriageReturnInsideALineReadsAsItsSavedBlank()
+    {
+        ProgramFolder folder;
+        PrintFixture f(0);
+        f.state->programFolder = folder.path();
+        TestFiles::writeBytes(folder.file(QStringLiteral("var.quc")), "1\r2\r\n6,3\r\n");
+        const NameListLayout layout = loadNameListLayout(*f.state);
+        QCOMPARE(layout.texts[0], QStringLiteral("1 2"));
+        QVERIFY(saveNameListLayout(*f.state, layout));
+        QCOMPARE(loadNameListLayout(*f.state).texts, layout.texts);
+    }
+
     {
         ProgramFolder folder;
         PrintFixture f(0);

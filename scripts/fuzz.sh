@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a while (default 60 s) from its seed
 # corpus in fuzz/corpus/<name>, with the dictionary fuzz/dict/<name>.dict where there is one.
-# FUZZ_JOBS targets run side by side (default: one per core), each on one core, at the lowest
-# priority. New inputs go to build/fuzz/corpus/<name>, crashers to build/fuzz/artifacts/, the
-# whole output of each run to build/fuzz/logs/<name>.log; one summary line per target is printed.
+# FUZZ_JOBS targets run side by side (default: one per core), each on one core, at a low
+# priority (FUZZ_NICE, default 12). New inputs go to build/fuzz/corpus/<name>, crashers to
+# build/fuzz/artifacts/, the whole output of each run to build/fuzz/logs/<name>.log; one summary
+# line per target is printed.
 #
 #   scripts/fuzz.sh [seconds] [target ...]        run (all targets when none is named)
 #   scripts/fuzz.sh --merge [target ...]          add the inputs of build/fuzz/corpus/<name> that
@@ -50,7 +51,7 @@ fi
 runOne() {
   local t="$1" log="$build/logs/$1.log"
   mkdir -p "$build/corpus/$t"
-  nice -n 19 "$build/fuzz/fuzz_$t" "$build/corpus/$t" "$top/fuzz/corpus/$t" \
+  nice -n "${FUZZ_NICE:-12}" "$build/fuzz/fuzz_$t" "$build/corpus/$t" "$top/fuzz/corpus/$t" \
     -max_total_time="$seconds" "${common[@]}" $(dictFor "$t") \
     -artifact_prefix="$build/artifacts/${t}-" -print_final_stats=1 > "$log" 2>&1 || true
   local runs rss last

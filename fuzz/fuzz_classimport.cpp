@@ -1,7 +1,8 @@
 // The class files of the class import; the first byte chooses the kind, the rest is the file.
 //   even: a 5PlusWin class file "7a.imp" (five lines a student). Any content imports without a
-//         crash, and the class file written holds exactly the students the import reports as
-//         added (at most 40), each loading back with the name the report gives.
+//         crash, one student each five lines; the class file written holds exactly the students
+//         the import reports as added (at most 40, only a full class refuses one), each loading
+//         back with the name the report gives.
 //   odd:  a class file of the sibling program "5a07.quk". It is copied byte for byte, listed
 //         among the sibling's classes, and the copy loads as the original does.
 #include "fuzztarget.h"
@@ -49,11 +50,16 @@ void impFile(const QByteArray &bytes)
     QStringList added;
     for (const ImportLine &line : report.lines) {
         FUZZ_CHECK(line.className == QLatin1String("7a"));
+        const QChar sex = line.nameField.isEmpty() ? QChar() : line.nameField.front();
+        FUZZ_CHECK(sex == u'm' || sex == u'w' || sex == u'f');
         if (line.result == ImportResult::Added)
             added << line.nameField;
-        else
-            FUZZ_CHECK(line.result == ImportResult::Full);
+        else // a student is refused only for a full class
+            FUZZ_CHECK(line.result == ImportResult::Full && added.size() == ClassRoster::maxStudents);
     }
+    // A line ends at each line feed; text after the last one is a line too.
+    const qsizetype breaks = bytes.count('\n');
+    FUZZ_CHECK(report.lines.size() == breaks / 5 || report.lines.size() == (breaks + 1) / 5);
     FUZZ_CHECK(added.size() <= ClassRoster::maxStudents);
     added.sort();
 

@@ -3,7 +3,9 @@
 // loads, counting a lesson (points of the day taken from the input's last bytes) keeps every
 // value inside its range, grows the achievable points by exactly the step or refuses, and the
 // grades, the scaled points and the printed values of every student come out without a crash;
-// the list then saves and loads again to the same dynamic point list.
+// the list then saves and loads again to the same dynamic point list. The test sheets and labels
+// of every student print (to no printer) without a crash, and converting the list into grades
+// ends it and gives every student the grade the list showed, which a save and a load keep.
 #include "fuzztarget.h"
 
 #include <cmath>
@@ -103,5 +105,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     auto again = gradeState(prompter, files);
     FUZZ_CHECK(loadGradeList(*again));
     FUZZ_CHECK(sameDynamicList(list, again->gradeList));
+
+    const int test = again->gradeList.dynTest;
+    again->currentGroup = 1;
+    again->currentTest = test;
+    const QList<int> students = {1, 2, 3};
+    printTestSheets(*again, students);
+    printTestLabels(*again, students);
+    std::array<qint16, kStudents + 1> grades = {};
+    for (int s = 1; s <= kStudents; ++s)
+        grades[std::size_t(s)] = scoreToGrade(again->gradeList, s, 1, test);
+    FUZZ_CHECK(convertDynamicPointList(*again));
+    FUZZ_CHECK(again->gradeList.dynTest == 0);
+    for (int s = 1; s <= kStudents; ++s)
+        FUZZ_CHECK(again->gradeList.cell(s, 1, test).value == grades[std::size_t(s)]);
+    FUZZ_CHECK(saveGradeList(*again));
+    auto converted = gradeState(prompter, files);
+    FUZZ_CHECK(loadGradeList(*converted));
+    FUZZ_CHECK(converted->gradeList.dynTest == 0);
+    for (int s = 1; s <= kStudents; ++s)
+        FUZZ_CHECK(converted->gradeList.cell(s, 1, test).value == grades[std::size_t(s)]);
     return 0;
 }

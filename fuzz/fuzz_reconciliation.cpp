@@ -1,7 +1,8 @@
 // The reconciliation's reading of a transfer folder. The input is split at the byte 0x1C into
 // the files of a small program folder and transfer folder (see kParts); the first byte chooses
 // the operation (bits 0-1), whether the transfer folder's grade list is named in capitals
-// (bit 2), and the answers of the merge questions (bits 4-7). Whatever the files hold, the plan
+// (bit 2), whether the sibling program is present (bit 3; its files are copied too), and the
+// answers of the merge questions (bits 4-7). Whatever the files hold, the plan
 // is made without a crash, every step names a file that is there, and the run carries it out
 // without a crash; after a run that was not abandoned, every copy step and every merge the
 // report does not name as left undone left both files byte for byte equal, every pair the
@@ -32,7 +33,8 @@ struct Part
 };
 const Part kParts[] = {
     {kHere, "9a07.quk"}, {kHere, "m9a.n07"}, {kThere, "m9a.n07"}, {kThere, "d9a.n07"},
-    {kHere, "plan.quc"}, {kThere, "9a07.quk"},
+    {kHere, "plan.quc"}, {kThere, "9a07.quk"}, {kHere, "lehr.quc"}, {kHere, "q07.dbf"},
+    {kThere, "LEHR.QUC"},
 };
 
 class BitChooser : public EntryChooser
@@ -87,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     state.settings.schoolYear = QStringLiteral("07");
     state.classList = {QStringLiteral("9a")};
     state.transferPath = kThere;
+    state.siblingPresent = (flags & 8) != 0;
     refreshCatalog(state);
     const auto operation = static_cast<ReconcileOperation>(flags % 4);
     const ReconcilePlan plan = planReconciliation(state, kThere, operation);

@@ -72,6 +72,7 @@ private slots:
         QCOMPARE(loadNameListLayout(*f.state).texts, layout.texts);
     }
 
+    void missingFileGivesDefaultsWithoutAWord()
     {
         ProgramFolder folder;
         PrintFixture f(0);

@@ -7,17 +7,20 @@
 #include <QTest>
 
 #include "app/workingstate.h"
+#include "faultyfileio.h"
 #include "grades/arithmetic.h"
 #include "grades/gradelistfile.h"
 #include "scriptedprompter.h"
 
 // An open grade list of class 9a in a folder of its own: girls ("f") first, then boys, and the
-// file written from what the test builds in memory.
+// file written from what the test builds in memory. The files go through `files`, which fails
+// no step until a test asks it to.
 struct GradeFixture
 {
     QTemporaryDir dir;
     ScriptedPrompter prompter;
-    WorkingState state{prompter};
+    FaultyFileIo files;
+    WorkingState state{prompter, files};
 
     explicit GradeFixture(int girls = 3, int boys = 2)
     {

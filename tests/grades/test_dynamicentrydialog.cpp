@@ -5,6 +5,7 @@
 #include "gradefixture.h"
 #include "grades/dynamicentrydialog.h"
 #include "grades/dynamicpoints.h"
+#include "testfiles.h"
 
 namespace {
 
@@ -125,6 +126,37 @@ private slots:
         QCOMPARE(stored.cell(5, 1, 2).value, qint16(10));
         QCOMPARE(stored.cell(1, 0, 0).value, f.state.gradeList.cell(1, 0, 0).value);
         QVERIFY(f.prompter.shown.isEmpty());
+    }
+
+    // Saving cleared the change mark and closed the dialog also when the grade list could not be
+    // written. Now the dialog stays open with its changes marked and the lesson not yet counted,
+    // so the next save counts it once.
+    void failedSaveClearedTheChangeMark()
+    {
+        EntryFixture f;
+        const QByteArray before = TestFiles::readBytes(f.state.programFolder + f.state.gradeListFile);
+        DynEntryDialog dialog(f.state);
+        showActive(&dialog);
+        typeInto(&dialog, 0, QStringLiteral("3"));
+        f.files.failAt(FaultyFileIo::Step::Create, f.state.gradeListFile);
+        f.prompter.expect(Prompter::Answer::Cancel, QStringLiteral("m9a.n07"));
+        click(&dialog, QStringLiteral("ok"));
+        QVERIFY(dialog.isVisible());
+        QVERIFY(f.state.gradesChanged);
+        QCOMPARE(f.state.gradeList.dynAchievable, qint16(4));
+        QCOMPARE(f.value(1, 1, 2), qint16(4));
+        QCOMPARE(TestFiles::readBytes(f.state.programFolder + f.state.gradeListFile), before);
+        f.prompter.expect(Prompter::Answer::No, QStringLiteral("Wollen Sie ohne zu Speichern diesen Programmteil verlassen?"));
+        click(&dialog, QStringLiteral("esc"));
+        QVERIFY(dialog.isVisible());
+        f.files.clearFaults();
+        click(&dialog, QStringLiteral("ok"));
+        QVERIFY(dialog.isHidden());
+        QVERIFY(!f.state.gradesChanged);
+        const GradeList stored = f.stored();
+        QCOMPARE(stored.dynAchievable, qint16(5));
+        QCOMPARE(stored.cell(1, 1, 2).value, qint16(7));
+        QVERIFY(f.prompter.done());
     }
 
     void withoutCountingTheLessonStaysAsItWas()

@@ -307,6 +307,35 @@ private slots:
         QCOMPARE(stored.cell(0, 3, 1).value, qint16(340)); // class averages computed
     }
 
+    // "&Speichern" cleared the change mark and closed the dialog also when the grade list could
+    // not be written. Now the dialog stays open with its changes marked, as after "&Drucken u.
+    // Speichern", and leaving asks.
+    void failedSaveClearedTheChangeMark()
+    {
+        GradeFixture f;
+        buildThreeGroups(f);
+        const QByteArray before = TestFiles::readBytes(f.state.programFolder + f.state.gradeListFile);
+        f.state.roster.currentStudent = 2;
+        SingleGradesDialog dialog(f.state);
+        showActive(&dialog);
+        typeInto(&dialog, 1, 2, QStringLiteral("3"));
+        f.files.failAt(FaultyFileIo::Step::Write, f.state.gradeListFile);
+        f.prompter.expect(Prompter::Answer::Cancel, QStringLiteral("m9a.n07"));
+        click(&dialog, QStringLiteral("ok"));
+        QVERIFY(dialog.isVisible());
+        QVERIFY(f.state.gradesChanged);
+        QCOMPARE(TestFiles::readBytes(f.state.programFolder + f.state.gradeListFile), before);
+        f.prompter.expect(Prompter::Answer::No, QStringLiteral("Wollen Sie ohne zu Speichern diesen Programmteil verlassen?"));
+        click(&dialog, QStringLiteral("esc"));
+        QVERIFY(dialog.isVisible());
+        f.files.clearFaults();
+        click(&dialog, QStringLiteral("ok"));
+        QVERIFY(dialog.isHidden());
+        QVERIFY(!f.state.gradesChanged);
+        QCOMPARE(f.stored().cell(2, 1, 3).value, qint16(300));
+        QVERIFY(f.prompter.done());
+    }
+
     void previousAndNextStopAtTheEnds()
     {
         GradeFixture f;

@@ -50,13 +50,17 @@ bool isGradeListName(const QString &name, const QString &year)
     return pattern.match(name).hasMatch();
 }
 
-QStringList gradeListsIn(WorkingState &state, const QString &folder)
+// The grade lists of the school year in `folder`; in `odd` the other names of their pattern,
+// which name no grade list of this program and are never read or written.
+QStringList gradeListsIn(WorkingState &state, const QString &folder, QStringList *odd)
 {
     QStringList names;
     const QString year = state.settings.schoolYear;
     for (const QString &name : state.files.list(folder, {QStringLiteral("*.n") + year})) {
         if (isGradeListName(name, year))
             names << name;
+        else if (odd)
+            *odd << name;
     }
     return names;
 }
@@ -106,7 +110,7 @@ public:
         if (!checkReachable())
             return m_plan;
         refreshCatalog(m_state);
-        m_sourceGradeLists = gradeListsIn(m_state, m_source);
+        m_sourceGradeLists = gradeListsIn(m_state, m_source, &m_oddSourceNames);
         m_sourceClassFiles = m_state.files.list(m_source, {QStringLiteral("*.quk")});
         switch (m_plan.operation) {
         case ReconcileOperation::mergeGrades:
@@ -249,6 +253,18 @@ private:
             step.info = name;
             m_plan.steps << step;
         }
+        // A file there whose name could name no grade list here ("m 9a.n07", "..n07", a name
+        // with a control character or too long) is named as skipped, and never copied.
+        for (const QString &name : std::as_const(m_oddSourceNames)) {
+            ReconcileStep step;
+            step.action = ReconcileStep::Action::skip;
+            step.file = name;
+            step.sourceFile = name;
+            step.kept = QStringLiteral("-");
+            step.reason = QStringLiteral("kein gültiger Dateiname");
+            step.info = name;
+            m_plan.steps << step;
+        }
     }
 
     void planPair(WorkingState &quiet, const QString &name)
@@ -324,6 +340,7 @@ private:
     QString m_source;
     ReconcilePlan m_plan;
     QStringList m_sourceGradeLists;
+    QStringList m_oddSourceNames;
     QStringList m_sourceClassFiles;
 };
 

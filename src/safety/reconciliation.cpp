@@ -171,6 +171,7 @@ private:
             step.action = ReconcileStep::Action::skip;
             step.kept = QStringLiteral("-");
             step.reason = QStringLiteral("hier nicht lesbar");
+            step.unreadable = true;
             m_plan.steps << step;
             return;
         }
@@ -292,6 +293,7 @@ private:
         if (!loadClass(quiet)) {
             step.action = ReconcileStep::Action::skip;
             step.reason = QStringLiteral("hier nicht lesbar");
+            step.unreadable = true;
             m_plan.steps << step;
             return;
         }
@@ -322,6 +324,7 @@ private:
         default:
             step.action = ReconcileStep::Action::skip;
             step.reason = report.text;
+            step.unreadable = report.result == MergeReport::Result::skipped;
             break;
         }
         m_plan.steps << step;

@@ -245,27 +245,25 @@ private:
             if (!twinOf(local, name).isEmpty()
                 || !twinOf(m_state.catalog.gradeListFiles, name).isEmpty())
                 continue;
-            ReconcileStep step;
-            step.action = ReconcileStep::Action::toHere;
-            step.file = name;
-            step.sourceFile = name;
-            step.kept = QStringLiteral("-");
-            step.reason = QStringLiteral("nur im Abgleichpfad");
-            step.info = name;
-            m_plan.steps << step;
+            planSourceFile(ReconcileStep::Action::toHere, name, QStringLiteral("nur im Abgleichpfad"));
         }
         // A file there whose name could name no grade list here ("m 9a.n07", "..n07", a name
         // with a control character or too long) is named as skipped, and never copied.
-        for (const QString &name : std::as_const(m_oddSourceNames)) {
-            ReconcileStep step;
-            step.action = ReconcileStep::Action::skip;
-            step.file = name;
-            step.sourceFile = name;
-            step.kept = QStringLiteral("-");
-            step.reason = QStringLiteral("kein gültiger Dateiname");
-            step.info = name;
-            m_plan.steps << step;
-        }
+        for (const QString &name : std::as_const(m_oddSourceNames))
+            planSourceFile(ReconcileStep::Action::skip, name, QStringLiteral("kein gültiger Dateiname"));
+    }
+
+    // A step for a file that only the source has, under its name there.
+    void planSourceFile(ReconcileStep::Action action, const QString &name, const QString &reason)
+    {
+        ReconcileStep step;
+        step.action = action;
+        step.file = name;
+        step.sourceFile = name;
+        step.kept = QStringLiteral("-");
+        step.reason = reason;
+        step.info = name;
+        m_plan.steps << step;
     }
 
     void planPair(WorkingState &quiet, const QString &name)

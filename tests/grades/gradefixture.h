@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
+
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -92,4 +95,41 @@ inline void showActive(QWidget *dialog)
     dialog->show();
     dialog->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(dialog));
+}
+
+// A grade dialog whose save does not reach the file must keep its changes: `save` runs while
+// every `step` on the grade list fails and the file error prompt is answered Cancel; the dialog
+// stays open with its changes marked and the file as it was (`afterFailure` may look further).
+// Leaving with `leave` then asks before the changes are dropped (No keeps the dialog open), and
+// once the file can be written `save` stores them and closes the dialog.
+inline void checkFailedSaveKeepsTheChanges(GradeFixture &f, QWidget &dialog, FaultyFileIo::Step step,
+                                           const std::function<void()> &save,
+                                           const std::function<void()> &leave,
+                                           const std::function<void()> &afterFailure = {})
+{
+    const QString file = f.state.programFolder + f.state.gradeListFile;
+    QFile stored(file);
+    QVERIFY(stored.open(QIODevice::ReadOnly));
+    const QByteArray before = stored.readAll();
+    stored.close();
+    f.files.failAt(step, f.state.gradeListFile);
+    f.prompter.expect(Prompter::Answer::Cancel, f.state.gradeListFile);
+    save();
+    QVERIFY(dialog.isVisible());
+    QVERIFY(f.state.gradesChanged);
+    QCOMPARE(f.prompter.shown.last().title, QStringLiteral("Fehler aufgetreten"));
+    QVERIFY(stored.open(QIODevice::ReadOnly));
+    QCOMPARE(stored.readAll(), before);
+    stored.close();
+    if (afterFailure)
+        afterFailure();
+    f.prompter.expect(Prompter::Answer::No,
+                      QStringLiteral("Wollen Sie ohne zu Speichern diesen Programmteil verlassen?"));
+    leave();
+    QVERIFY(dialog.isVisible());
+    f.files.clearFaults();
+    save();
+    QVERIFY(dialog.isHidden());
+    QVERIFY(!f.state.gradesChanged);
+    QVERIFY(f.prompter.done());
 }

@@ -5,7 +5,6 @@
 #include "gradefixture.h"
 #include "grades/dynamicentrydialog.h"
 #include "grades/dynamicpoints.h"
-#include "testfiles.h"
 
 namespace {
 
@@ -134,29 +133,19 @@ private slots:
     void failedSaveClearedTheChangeMark()
     {
         EntryFixture f;
-        const QByteArray before = TestFiles::readBytes(f.state.programFolder + f.state.gradeListFile);
         DynEntryDialog dialog(f.state);
         showActive(&dialog);
         typeInto(&dialog, 0, QStringLiteral("3"));
-        f.files.failAt(FaultyFileIo::Step::Create, f.state.gradeListFile);
-        f.prompter.expect(Prompter::Answer::Cancel, QStringLiteral("m9a.n07"));
-        click(&dialog, QStringLiteral("ok"));
-        QVERIFY(dialog.isVisible());
-        QVERIFY(f.state.gradesChanged);
-        QCOMPARE(f.state.gradeList.dynAchievable, qint16(4));
-        QCOMPARE(f.value(1, 1, 2), qint16(4));
-        QCOMPARE(TestFiles::readBytes(f.state.programFolder + f.state.gradeListFile), before);
-        f.prompter.expect(Prompter::Answer::No, QStringLiteral("Wollen Sie ohne zu Speichern diesen Programmteil verlassen?"));
-        click(&dialog, QStringLiteral("esc"));
-        QVERIFY(dialog.isVisible());
-        f.files.clearFaults();
-        click(&dialog, QStringLiteral("ok"));
-        QVERIFY(dialog.isHidden());
-        QVERIFY(!f.state.gradesChanged);
+        checkFailedSaveKeepsTheChanges(
+            f, dialog, FaultyFileIo::Step::Create, [&] { click(&dialog, QStringLiteral("ok")); },
+            [&] { click(&dialog, QStringLiteral("esc")); },
+            [&] {
+                QCOMPARE(f.state.gradeList.dynAchievable, qint16(4));
+                QCOMPARE(f.value(1, 1, 2), qint16(4));
+            });
         const GradeList stored = f.stored();
         QCOMPARE(stored.dynAchievable, qint16(5));
         QCOMPARE(stored.cell(1, 1, 2).value, qint16(7));
-        QVERIFY(f.prompter.done());
     }
 
     void withoutCountingTheLessonStaysAsItWas()

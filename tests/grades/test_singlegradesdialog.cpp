@@ -314,26 +314,14 @@ private slots:
     {
         GradeFixture f;
         buildThreeGroups(f);
-        const QByteArray before = TestFiles::readBytes(f.state.programFolder + f.state.gradeListFile);
         f.state.roster.currentStudent = 2;
         SingleGradesDialog dialog(f.state);
         showActive(&dialog);
         typeInto(&dialog, 1, 2, QStringLiteral("3"));
-        f.files.failAt(FaultyFileIo::Step::Write, f.state.gradeListFile);
-        f.prompter.expect(Prompter::Answer::Cancel, QStringLiteral("m9a.n07"));
-        click(&dialog, QStringLiteral("ok"));
-        QVERIFY(dialog.isVisible());
-        QVERIFY(f.state.gradesChanged);
-        QCOMPARE(TestFiles::readBytes(f.state.programFolder + f.state.gradeListFile), before);
-        f.prompter.expect(Prompter::Answer::No, QStringLiteral("Wollen Sie ohne zu Speichern diesen Programmteil verlassen?"));
-        click(&dialog, QStringLiteral("esc"));
-        QVERIFY(dialog.isVisible());
-        f.files.clearFaults();
-        click(&dialog, QStringLiteral("ok"));
-        QVERIFY(dialog.isHidden());
-        QVERIFY(!f.state.gradesChanged);
+        checkFailedSaveKeepsTheChanges(
+            f, dialog, FaultyFileIo::Step::Write, [&] { click(&dialog, QStringLiteral("ok")); },
+            [&] { click(&dialog, QStringLiteral("esc")); });
         QCOMPARE(f.stored().cell(2, 1, 3).value, qint16(300));
-        QVERIFY(f.prompter.done());
     }
 
     void previousAndNextStopAtTheEnds()

@@ -717,30 +717,15 @@ private slots:
         GradeFixture f;
         f.addTest(1, QStringLiteral("KA 1"), QStringLiteral("0"), {200});
         f.write();
-        const QByteArray before = fileOf(f);
         f.state.currentGroup = 1;
         f.state.currentTest = 1;
         TestDialog dialog(f.state, false);
         showActive(&dialog);
         typeInto(&dialog, 1, QStringLiteral("3"));
-        f.files.failAt(FaultyFileIo::Step::Commit, f.state.gradeListFile);
-        f.prompter.expect(Prompter::Answer::Cancel, QStringLiteral("m9a.n07"));
-        click(&dialog, QStringLiteral("ok"));
-        QVERIFY(dialog.isVisible());
-        QVERIFY(f.state.gradesChanged);
-        QCOMPARE(fileOf(f), before);
-        QCOMPARE(f.prompter.shown.last().title, QStringLiteral("Fehler aufgetreten"));
-
-        // Leaving now asks; No stays, and a save that works stores the typed result.
-        f.prompter.expect(Prompter::Answer::No, QStringLiteral("Wollen Sie ohne zu Speichern diesen Programmteil verlassen?"));
-        QTest::keyClick(&dialog, Qt::Key_Escape);
-        QVERIFY(dialog.isVisible());
-        f.files.clearFaults();
-        click(&dialog, QStringLiteral("ok"));
-        QVERIFY(dialog.isHidden());
-        QVERIFY(!f.state.gradesChanged);
+        checkFailedSaveKeepsTheChanges(
+            f, dialog, FaultyFileIo::Step::Commit, [&] { click(&dialog, QStringLiteral("ok")); },
+            [&] { QTest::keyClick(&dialog, Qt::Key_Escape); });
         QCOMPARE(f.stored().cell(2, 1, 1).value, qint16(300));
-        QVERIFY(f.prompter.done());
     }
 
     // The same for a new test: after the failed save, leaving drops the test as a cancelled

@@ -134,10 +134,14 @@ private slots:
     void fieldLosesItsSurroundingBlanks_data()
     {
         QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("code"); // written as a code, which is meant to come back trimmed
         QTest::addColumn<QByteArray>("written");
         QTest::addColumn<QString>("readBack");
         auto row = [](const char *name, const QString &value, const QByteArray &written) {
-            QTest::newRow(name) << value << written << value;
+            QTest::newRow(name) << value << false << written << value;
+        };
+        auto code = [](const char *name, const QString &value, const QByteArray &written) {
+            QTest::newRow(name) << value << true << written << value.trimmed();
         };
         row("plain", QStringLiteral("Stick"), "Stick");
         row("empty", QString(), "");
@@ -161,18 +165,28 @@ private slots:
         row("blank and quote last", QStringLiteral(" a\""), "\" a\"\"\"");
         row("drive path", QStringLiteral("c:\\daten\\"), "c:\\daten\\");
         // Every item is one line, so a line break inside a value becomes a blank.
-        QTest::newRow("line breaks") << QStringLiteral("a\r\nb\n") << QByteArray("\"a b \"")
+        QTest::newRow("line breaks") << QStringLiteral("a\r\nb\n") << false << QByteArray("\"a b \"")
                                      << QStringLiteral("a b ");
+        // A code keeps its plain form with its blanks where that reads back as the trimmed code.
+        code("code with blanks", QStringLiteral(" D "), " D ");
+        code("code of blanks only", QStringLiteral("   "), "   ");
+        code("code with a comma", QStringLiteral(" a,b "), "\"a,b\"");
+        code("code with a quote first", QStringLiteral(" \"x "), "\"\"\"x\"");
+        code("code with NUL last", QStringLiteral("\tA%1 ").arg(QChar(0)), QByteArray("\tA\0 ", 4));
     }
     void fieldLosesItsSurroundingBlanks()
     {
         QFETCH(QString, value);
+        QFETCH(bool, code);
         QFETCH(QByteArray, written);
         QFETCH(QString, readBack);
         MemoryFileIo files;
         ScriptedPrompter prompter;
         TextFileWriter writer(prompter, files, kPath);
-        writer.field(value);
+        if (code)
+            writer.trimmedField(value);
+        else
+            writer.field(value);
         writer.field(QStringLiteral("next"));
         QVERIFY(writer.commit());
         QCOMPARE(files.file(kPath), written + "\r\nnext\r\n");
@@ -185,36 +199,6 @@ private slots:
         QVERIFY(reader.readField(field));
         QCOMPARE(field, QStringLiteral("next"));
         QVERIFY(reader.atEnd());
-    }
-
-    // A code is meant to come back without its surrounding blanks, and keeps its plain form
-    // with them where that reads back as the trimmed code.
-    void trimmedFieldReadsBackTrimmed_data()
-    {
-        QTest::addColumn<QString>("value");
-        QTest::addColumn<QByteArray>("written");
-        QTest::newRow("code with blanks") << QStringLiteral(" D ") << QByteArray(" D ");
-        QTest::newRow("blanks only") << QStringLiteral("   ") << QByteArray("   ");
-        QTest::newRow("comma") << QStringLiteral(" a,b ") << QByteArray("\"a,b\"");
-        QTest::newRow("quote first") << QStringLiteral(" \"x ") << QByteArray("\"\"\"x\"");
-        QTest::newRow("NUL last") << QStringLiteral("\tA%1 ").arg(QChar(0))
-                                  << QByteArray("\tA\0 ", 4);
-    }
-    void trimmedFieldReadsBackTrimmed()
-    {
-        QFETCH(QString, value);
-        QFETCH(QByteArray, written);
-        MemoryFileIo files;
-        ScriptedPrompter prompter;
-        TextFileWriter writer(prompter, files, kPath);
-        writer.trimmedField(value);
-        QVERIFY(writer.commit());
-        QCOMPARE(files.file(kPath), written + "\r\n");
-        TextFileReader reader(prompter, files, kPath, FileErrorMode::GiveUp);
-        QVERIFY(reader.open());
-        QString field;
-        QVERIFY(reader.readField(field));
-        QCOMPARE(field, value.trimmed());
     }
 
     // Quoted fields of files written before read as they always did: the text between the

@@ -58,10 +58,10 @@ struct DamagedWorld
 
 } // namespace
 
-// Every subcommand added since the first release, run as a process on a damaged input: it ends
-// with a non-zero code and one line on standard error, whether its standard input is closed or
-// an open pipe that never answers, and writes nothing unless it is a writing subcommand (which
-// then leaves every other folder alone).
+// Every subcommand added since the first release (and the print-outs added to "print"), run as a
+// process on a damaged input: it ends with a non-zero code and one line on standard error,
+// whether its standard input is closed or an open pipe that never answers, and writes nothing
+// unless it is a writing subcommand (which then leaves every other folder alone).
 class TestDamagedInput : public QObject
 {
     Q_OBJECT
@@ -97,6 +97,9 @@ private slots:
         row("tendency settings", {"tendency", "%settings", "m9a.n07"});
         row("csv grade list", {"csv", "%prog", "d9a.n07", "%out/m9a.csv"});
         row("csv settings", {"csv", "%settings", "m9a.n07", "%out/m9a.csv"});
+        row("print evaluation", {"print", "%prog", "d9a.n07", "statistics:1:1", "%out/m9a.pdf"});
+        row("print final grades", {"print", "%prog", "d9a.n07", "final-grades", "%out/m9a.pdf"});
+        row("print settings", {"print", "%settings", "m9a.n07", "tendency", "%out/m9a.pdf"});
     }
     void damagedInputEndsWithOneLine()
     {

@@ -13,18 +13,23 @@
 
 namespace {
 
+// `b` holds the codes of `a`; those from `stored` on went through the file, which drops their
+// surrounding blanks where `trimmed` says so.
 template<std::size_t N>
-bool sameCodes(const std::array<QString, N> &a, const std::array<QString, N> &b, bool trimmed)
+bool sameCodes(const std::array<QString, N> &a, const std::array<QString, N> &b, bool trimmed,
+               std::size_t stored = 0, std::size_t end = N)
 {
     for (std::size_t i = 0; i < N; ++i) {
-        if (trimmed ? a[i].trimmed() != b[i].trimmed() : a[i] != b[i])
+        const bool throughFile = trimmed && i >= stored && i < end;
+        if ((throughFile ? a[i].trimmed() : a[i]) != b[i])
             return false;
     }
     return true;
 }
 
-// Codes stored as fields lose their surrounding blanks on the way through the file, so the
-// first comparison takes them trimmed.
+// Codes stored as fields are meant to lose their surrounding blanks on the way through the file
+// (a quoted code in a file loads with them), so the first comparison takes the first ones
+// trimmed; every other field comes back exactly.
 bool sameSettings(const Settings &a, const Settings &b, bool codesTrimmed)
 {
     auto sameSources = [&] {
@@ -42,7 +47,7 @@ bool sameSettings(const Settings &a, const Settings &b, bool codesTrimmed)
         && a.highestGradeLevel == b.highestGradeLevel && a.ethicsFromLevel == b.ethicsFromLevel
         && a.electiveOneFromLevel == b.electiveOneFromLevel
         && a.electiveTwoFromLevel == b.electiveTwoFromLevel
-        && sameCodes(a.religionCodes, b.religionCodes, codesTrimmed)
+        && sameCodes(a.religionCodes, b.religionCodes, codesTrimmed, 3, 10)
         && a.electiveOneCodes == b.electiveOneCodes && a.electiveTwoCodes == b.electiveTwoCodes
         && sameCodes(a.nationalityCodes, b.nationalityCodes, codesTrimmed)
         && a.labelLayout == b.labelLayout

@@ -62,8 +62,7 @@ int runNewYear(const QStringList &arguments)
         return exitProblem;
     const NewYearPlan plan = planNewSchoolYear(*state);
     if (!plan.refusal.isEmpty()) {
-        for (const QString &text : plan.refusal.split(QLatin1Char('\n')))
-            printError(text);
+        printError(QString(plan.refusal).replace(QLatin1Char('\n'), QLatin1Char(' ')));
         return exitProblem;
     }
     printLine(line({QStringLiteral("year"), plan.oldYear, plan.newYear}));

@@ -66,12 +66,19 @@ int showTimetable(const QString &folder)
 {
     CancellingPrompter prompter(true);
     Timetable timetable;
-    if (loadTimetable(prompter, FileIo::standard(), folder, timetable) == TimetableLoad::Unreadable)
+    int lines = 0;
+    const TimetableLoad result = loadTimetable(prompter, FileIo::standard(), folder, timetable, &lines);
+    if (result == TimetableLoad::Unreadable)
         return exitProblem;
     for (int i = 0; i < Timetable::count; ++i)
         printLine(Timetable::dayName(i / Timetable::periods) + QLatin1Char('\t')
                   + QString::number(i % Timetable::periods + 1) + QLatin1Char('\t')
                   + escaped(timetable.texts[std::size_t(i)]));
+    // The window shows a short file silently with empty periods; the tool names it.
+    if (result == TimetableLoad::Read && lines < Timetable::count) {
+        printError(QStringLiteral("Der Stundenplan plan.quc ist unvollständig."));
+        return exitProblem;
+    }
     return exitOk;
 }
 

@@ -26,9 +26,17 @@ int runReconcilePlan(const QStringList &arguments)
         printError(plan.error);
         return exitProblem;
     }
+    QStringList unreadable;
     for (const ReconcileStep &step : plan.steps) {
         printLine(reconcileActionName(step.action) + QLatin1Char('\t') + step.file
                   + QLatin1Char('\t') + step.kept + QLatin1Char('\t') + step.reason);
+        if (step.unreadable)
+            unreadable << step.file + QStringLiteral(": ") + step.reason;
+    }
+    // A damaged file is a problem of the run, named on one line.
+    if (!unreadable.isEmpty()) {
+        printError(unreadable.join(QStringLiteral("; ")));
+        return exitProblem;
     }
     return exitOk;
 }

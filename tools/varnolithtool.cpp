@@ -87,6 +87,14 @@ int help()
     return ToolSupport::exitOk;
 }
 
+// Standard error carries the tool's own messages, one line each. Qt's notes about the
+// surroundings (a missing runtime folder, a font) are no problem of the run and stay out of it.
+void onlyQtFailures(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        ToolSupport::printError(QString(message).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+}
+
 int usage()
 {
     ToolSupport::printError(QStringLiteral("Aufruf:"));
@@ -103,6 +111,7 @@ int main(int argc, char *argv[])
 {
     // Print-outs need fonts, and the charts of the statistics the widget application; the tool
     // never shows a window, so it needs no display either.
+    qInstallMessageHandler(onlyQtFailures);
     std::unique_ptr<QCoreApplication> app;
     if (argc > 1 && qstrcmp(argv[1], "print") == 0) {
         qputenv("QT_QPA_PLATFORM", "offscreen");

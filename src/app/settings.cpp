@@ -197,11 +197,12 @@ void saveSettings(WorkingState &state)
         out.line(code);
     for (double entry : s.labelLayout)
         out.number(entry);
+    // The codes go out with their blanks and are meant to come back without them.
     for (const QString &code : s.nationalityCodes)
-        out.field(code);
+        out.trimmedField(code);
     out.integer(s.showDynInput ? -1 : 0);
     for (int i = 3; i <= 9; ++i)
-        out.field(s.religionCodes[i]);
+        out.trimmedField(s.religionCodes[i]);
     out.number(s.printTopMm);
     out.number(s.printLeftOffsetMm);
     for (const ReconcileSource &source : s.reconcileSources) {

@@ -160,12 +160,14 @@ private:
         if (designation.left(2).compare(QLatin1String("rs"), Qt::CaseInsensitive) == 0)
             designation = trimBlanks(designation.mid(2));
         line.className = designation;
+        // A value that can name no class file ("../5a", "5a\x", "c:5a", control characters, more
+        // than seven characters) is counted for the closing message whatever its level.
+        if (!isValidDesignation(designation))
+            return ImportResult::BadClass;
         const int level = classLevel(designation);
         const Settings &settings = m_state.settings;
         if (level == 0 || level < settings.lowestGradeLevel || level > settings.highestGradeLevel)
             return ImportResult::Level;
-        if (!isValidDesignation(designation))
-            return ImportResult::BadClass;
         if (!openClass(designation))
             return ImportResult::Added; // never reported: m_cancelled ends the import
         ClassRoster &roster = m_state.roster;
@@ -284,8 +286,14 @@ void copySiblingClasses(WorkingState &state, const QString &folder, const QStrin
     qint64 place = 0;
     for (const QString &designation : entries) {
         ++place;
-        if (!isValidDesignation(designation))
+        if (!requireValidDesignation(state, designation)) {
+            ImportLine line;
+            line.n = place;
+            line.result = ImportResult::BadClass;
+            line.className = designation;
+            report.lines << line;
             continue;
+        }
         const QStringList found = state.files.list(folder, {classFileName(designation, year)});
         if (found.isEmpty())
             continue;

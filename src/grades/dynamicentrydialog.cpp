@@ -466,6 +466,7 @@ void DynEntryDialog::save(bool counted)
     list.dynAchievable = achievable;
     list.dynStep = step;
     list.dynMaximum = maximum;
+    const GradeList uncounted = list;
     countDynLesson(list, m_state.roster.count, m_dayPoints, counted);
     m_finished = true;
     clearStudentSelection(m_state);
@@ -475,8 +476,16 @@ void DynEntryDialog::save(bool counted)
     if (m_state.gradesChanged) {
         computeTestAverage(list, m_state.roster.count, 1, m_test);
         computeAllStudentAverages(m_state);
-        saveGradeList(m_state);
+        const bool saved = saveGradeList(m_state);
+        // A save that did not reach the file keeps the dialog open with its changes marked; the
+        // lesson is taken back, so saving again counts it once.
+        if (!saved)
+            list = uncounted;
         m_state.views->showGradeList();
+        if (!saved) {
+            m_finished = false;
+            return;
+        }
     }
     m_state.gradesChanged = false;
     m_state.dialogResult = 0;

@@ -533,8 +533,14 @@ void SingleGradesDialog::save()
     clearStudentSelection(m_state);
     computeAllStudentAverages(m_state);
     computeClassAverages(m_state);
-    saveGradeList(m_state);
+    const bool saved = saveGradeList(m_state);
     m_state.views->showGradeList();
+    // A save that did not reach the file keeps the dialog open with its changes marked, so
+    // leaving it still asks before they are dropped.
+    if (!saved) {
+        m_finished = false;
+        return;
+    }
     m_state.gradesChanged = false;
     m_state.dialogResult = 0;
     accept();

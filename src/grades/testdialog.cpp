@@ -819,10 +819,16 @@ bool TestDialog::save()
     computeAllStudentAverages(m_state);
     const bool saved = saveGradeList(m_state);
     m_state.views->showGradeList();
+    // A save that did not reach the file keeps the dialog open with its changes marked, so
+    // leaving it still asks before they are dropped.
+    if (!saved) {
+        m_finished = false;
+        return false;
+    }
     m_state.gradesChanged = false;
     m_state.dialogResult = 0;
     accept();
-    return saved;
+    return true;
 }
 
 // Prints only what reached the file: a save refused or abandoned prints nothing.
@@ -854,7 +860,8 @@ void TestDialog::deleteTest()
     m_state.gradesChanged = false;
     accept();
     computeAllStudentAverages(m_state);
-    saveGradeList(m_state);
+    // A deletion that did not reach the file stays marked as a change.
+    m_state.gradesChanged = !saveGradeList(m_state);
     m_state.views->showGradeList();
 }
 

@@ -47,6 +47,23 @@ QString fileName(const QString &path)
     return QFileInfo(path).fileName();
 }
 
+// True when a plain field would not read back as `text`: the reader ends a field at the first
+// comma, drops the blanks around it (every character that QChar::isSpace() counts) and takes a
+// leading double quote as the start of a quoted field.
+bool needsQuotes(QStringView text)
+{
+    return !text.isEmpty()
+        && (text.front().isSpace() || text.back().isSpace() || text.front() == u'"'
+            || text.contains(u','));
+}
+
+// `text` in double quotes, each double quote inside doubled.
+QString quoted(QString text)
+{
+    text.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
 } // namespace
 
 TextFileReader::TextFileReader(Prompter &prompter, FileIo &files, QString path, FileErrorMode mode)
@@ -191,9 +208,20 @@ bool TextFileReader::nextField(QString &field, qsizetype &end) const
         ++pos;
     qsizetype stop = 0;
     if (pos < rest.size() && rest[pos] == QLatin1Char('"')) {
-        const qsizetype close = rest.indexOf(QLatin1Char('"'), pos + 1);
-        QString inner = rest.mid(pos + 1, (close < 0 ? rest.size() : close) - pos - 1);
-        field = inner;
+        // Up to the next single double quote; a doubled one inside stands for one quote.
+        field.clear();
+        qsizetype close = -1;
+        for (qsizetype i = pos + 1; i < rest.size(); ++i) {
+            if (rest[i] != QLatin1Char('"')) {
+                field += rest[i];
+            } else if (i + 1 < rest.size() && rest[i + 1] == QLatin1Char('"')) {
+                field += rest[i];
+                ++i;
+            } else {
+                close = i;
+                break;
+            }
+        }
         stop = close < 0 ? rest.size() : rest.indexOf(QLatin1Char(','), close + 1);
     } else {
         stop = rest.indexOf(QLatin1Char(','), pos);
@@ -324,13 +352,15 @@ void TextFileWriter::number(double value)
 
 void TextFileWriter::field(const QString &text)
 {
-    if (text.contains(QLatin1Char(',')) || text.trimmed().startsWith(QLatin1Char('"'))) {
-        QString inner = withoutBreaks(text);
-        inner.remove(QLatin1Char('"'));
-        TextCodec::appendLine(m_bytes, QLatin1Char('"') + inner + QLatin1Char('"'));
-    } else {
-        TextCodec::appendLine(m_bytes, withoutBreaks(text));
-    }
+    const QString plain = withoutBreaks(text);
+    TextCodec::appendLine(m_bytes, needsQuotes(plain) ? quoted(plain) : plain);
+}
+
+void TextFileWriter::trimmedField(const QString &text)
+{
+    const QString plain = withoutBreaks(text);
+    const QString inner = plain.trimmed();
+    TextCodec::appendLine(m_bytes, needsQuotes(inner) ? quoted(inner) : plain);
 }
 
 bool TextFileWriter::commit()

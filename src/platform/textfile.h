@@ -34,7 +34,8 @@ public:
     // The rest of the present line, blanks included.
     bool readLine(QString &line);
     // Text up to the next comma or line end without surrounding blanks; a field that begins with
-    // a double quote ends at the next double quote.
+    // a double quote ends at the next single double quote, a doubled one inside it stands for one
+    // quote, and whatever follows the closing quote up to the next comma is dropped.
     bool readField(QString &field);
     // A field that must pass `valid`; another value fails like a missing item, with
     // `problem` and the value in the prompt, and the target keeps its value.
@@ -88,8 +89,15 @@ public:
     void paddedInteger(int value);
     // A decimal number with "." and a blank before a non-negative value.
     void number(double value);
-    // A field, quoted when it holds a comma or begins with a double quote, so it reads back whole.
+    // A field that reads back exactly as `text` (a line break inside becomes a blank, as in every
+    // item): plain where a plain field keeps it whole, otherwise in double quotes with each
+    // quote inside doubled, which is the case for surrounding blanks, a comma or a leading
+    // quote.
     void field(const QString &text);
+    // A field the reader is meant to take without its surrounding blanks, such as a code: written
+    // with its blanks as a plain field where the trimmed text reads back whole that way,
+    // otherwise the trimmed text quoted. Either way it reads back as `text.trimmed()`.
+    void trimmedField(const QString &text);
 
     // Writes the file; false when the user cancelled or the write gave up.
     bool commit();

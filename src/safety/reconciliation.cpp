@@ -50,13 +50,17 @@ bool isGradeListName(const QString &name, const QString &year)
     return pattern.match(name).hasMatch();
 }
 
-QStringList gradeListsIn(WorkingState &state, const QString &folder)
+// The grade lists of the school year in `folder`; in `odd` the other names of their pattern,
+// which name no grade list of this program and are never read or written.
+QStringList gradeListsIn(WorkingState &state, const QString &folder, QStringList *odd)
 {
     QStringList names;
     const QString year = state.settings.schoolYear;
     for (const QString &name : state.files.list(folder, {QStringLiteral("*.n") + year})) {
         if (isGradeListName(name, year))
             names << name;
+        else if (odd)
+            *odd << name;
     }
     return names;
 }
@@ -106,7 +110,7 @@ public:
         if (!checkReachable())
             return m_plan;
         refreshCatalog(m_state);
-        m_sourceGradeLists = gradeListsIn(m_state, m_source);
+        m_sourceGradeLists = gradeListsIn(m_state, m_source, &m_oddSourceNames);
         m_sourceClassFiles = m_state.files.list(m_source, {QStringLiteral("*.quk")});
         switch (m_plan.operation) {
         case ReconcileOperation::mergeGrades:
@@ -167,6 +171,7 @@ private:
             step.action = ReconcileStep::Action::skip;
             step.kept = QStringLiteral("-");
             step.reason = QStringLiteral("hier nicht lesbar");
+            step.unreadable = true;
             m_plan.steps << step;
             return;
         }
@@ -240,15 +245,25 @@ private:
             if (!twinOf(local, name).isEmpty()
                 || !twinOf(m_state.catalog.gradeListFiles, name).isEmpty())
                 continue;
-            ReconcileStep step;
-            step.action = ReconcileStep::Action::toHere;
-            step.file = name;
-            step.sourceFile = name;
-            step.kept = QStringLiteral("-");
-            step.reason = QStringLiteral("nur im Abgleichpfad");
-            step.info = name;
-            m_plan.steps << step;
+            planSourceFile(ReconcileStep::Action::toHere, name, QStringLiteral("nur im Abgleichpfad"));
         }
+        // A file there whose name could name no grade list here ("m 9a.n07", "..n07", a name
+        // with a control character or too long) is named as skipped, and never copied.
+        for (const QString &name : std::as_const(m_oddSourceNames))
+            planSourceFile(ReconcileStep::Action::skip, name, QStringLiteral("kein gültiger Dateiname"));
+    }
+
+    // A step for a file that only the source has, under its name there.
+    void planSourceFile(ReconcileStep::Action action, const QString &name, const QString &reason)
+    {
+        ReconcileStep step;
+        step.action = action;
+        step.file = name;
+        step.sourceFile = name;
+        step.kept = QStringLiteral("-");
+        step.reason = reason;
+        step.info = name;
+        m_plan.steps << step;
     }
 
     void planPair(WorkingState &quiet, const QString &name)
@@ -276,6 +291,7 @@ private:
         if (!loadClass(quiet)) {
             step.action = ReconcileStep::Action::skip;
             step.reason = QStringLiteral("hier nicht lesbar");
+            step.unreadable = true;
             m_plan.steps << step;
             return;
         }
@@ -306,6 +322,7 @@ private:
         default:
             step.action = ReconcileStep::Action::skip;
             step.reason = report.text;
+            step.unreadable = report.result == MergeReport::Result::skipped;
             break;
         }
         m_plan.steps << step;
@@ -324,6 +341,7 @@ private:
     QString m_source;
     ReconcilePlan m_plan;
     QStringList m_sourceGradeLists;
+    QStringList m_oddSourceNames;
     QStringList m_sourceClassFiles;
 };
 

@@ -36,6 +36,7 @@ struct ReconcileStep
     QString reason;
     QString info;       // shown in the dialog while the step runs
     bool ignoreFailure = false; // a copy whose failure is only reported
+    bool unreadable = false;    // skipped because a file of it could not be read
 };
 
 QString reconcileActionName(ReconcileStep::Action action);

@@ -266,6 +266,80 @@ private slots:
         QCOMPARE(state->pathChoices[5], QStringLiteral("p113"));
     }
 
+    // A reconciliation source name with blanks at one end was written plain and came back
+    // without them (blanks before NUL bytes were lost the same way). Every field setting now
+    // reads back exactly as it was saved; a plain value keeps its unquoted line.
+    void fieldSettingLosesBlanksOnSave_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("quoted");
+        QTest::newRow("plain") << QStringLiteral("Stick") << false;
+        QTest::newRow("blanks first") << QStringLiteral("  Stick") << true;
+        QTest::newRow("blanks last") << QStringLiteral("Trailing  ") << true;
+        QTest::newRow("blanks before NUL") << QString(25, u' ') + QString(3, QChar(0)) << true;
+        QTest::newRow("quote first and last") << QStringLiteral("\"Stick\"") << true;
+        QTest::newRow("quote inside") << QStringLiteral("USB \"alt\"") << false;
+        QTest::newRow("comma") << QStringLiteral("Zuhause, PC") << true;
+        QTest::newRow("tabs at both ends") << QStringLiteral("\tPC\t") << true;
+        QTest::newRow("controls at both ends")
+            << QStringLiteral("%1\x01PC\x1F%1").arg(QChar(0)) << false;
+        QTest::newRow("blank and control at each end")
+            << QStringLiteral(" \x01PC\x7F ") << true;
+    }
+    void fieldSettingLosesBlanksOnSave()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, quoted);
+        auto state = freshState();
+        Settings &s = state->settings;
+        s.standardTransferPath = value;
+        for (ReconcileSource &source : s.reconcileSources)
+            source = {value, value, 1};
+        s.finalGradeLineSpacing = value;
+        saveSettings(*state);
+        QCOMPARE(state->dialogResult, qint16(0));
+        const QStringList lines = TestFiles::readLines(file(QStringLiteral("initn2.quc")));
+        QCOMPARE(lines.size(), 56);
+        const QString doubled = QString(value).replace(QStringLiteral("\""), QStringLiteral("\"\""));
+        QCOMPARE(lines[46], quoted ? QLatin1Char('"') + doubled + QLatin1Char('"') : value);
+
+        auto loaded = freshState();
+        loadSettings(*loaded);
+        QCOMPARE(loaded->dialogResult, qint16(0));
+        const Settings &l = loaded->settings;
+        QCOMPARE(l.standardTransferPath, value);
+        QCOMPARE(loaded->transferPath, value);
+        for (const ReconcileSource &source : l.reconcileSources) {
+            QCOMPARE(source.name, value);
+            QCOMPARE(source.path, value);
+            QCOMPARE(source.active, qint16(1));
+        }
+        QCOMPARE(l.finalGradeLineSpacing, value);
+        QVERIFY(m_prompter.shown.isEmpty());
+    }
+
+    // The names as a file holds them quoted load with their blanks and keep them through a save.
+    void quotedSourceNamesKeepTheirBlanks()
+    {
+        QStringList items = requiredItems();
+        for (int i = 21; i <= 46; ++i)
+            items << QStringLiteral(" 0");
+        items << QStringLiteral("\"  Stick\"") << QStringLiteral("/media/a/") << QStringLiteral(" 1")
+              << QStringLiteral("\"Trailing  \"") << QStringLiteral("/media/b/") << QStringLiteral(" 0");
+        TestFiles::writeLines(file(QStringLiteral("initn2.quc")), items);
+        auto state = freshState();
+        loadSettings(*state);
+        QCOMPARE(state->settings.reconcileSources[0].name, QStringLiteral("  Stick"));
+        QCOMPARE(state->settings.reconcileSources[1].name, QStringLiteral("Trailing  "));
+        saveSettings(*state);
+        auto loaded = freshState();
+        loadSettings(*loaded);
+        QCOMPARE(loaded->settings.reconcileSources[0].name, QStringLiteral("  Stick"));
+        QCOMPARE(loaded->settings.reconcileSources[1].name, QStringLiteral("Trailing  "));
+        QCOMPARE(loaded->settings.reconcileSources[1].path, QStringLiteral("/media/b/"));
+        QVERIFY(m_prompter.shown.isEmpty());
+    }
+
     void followingYear_data()
     {
         QTest::addColumn<QString>("year");

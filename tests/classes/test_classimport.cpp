@@ -390,6 +390,116 @@ private slots:
         QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), QStringList());
     }
 
+    // Class values of a dBASE file that could lead out of the program folder, or name no class
+    // file at all, become no file: each record is skipped and counted in the closing message,
+    // whatever level its leading digits give.
+    void dbfClassValuesThatNameNoFile_data()
+    {
+        QTest::addColumn<QString>("klasse");
+        QTest::newRow("parent folder") << QStringLiteral("../7a");
+        QTest::newRow("parent after the level") << QStringLiteral("7a/../../x");
+        QTest::newRow("backslash") << QStringLiteral("7a\\x");
+        QTest::newRow("parent with backslash") << QStringLiteral("..\\7a");
+        QTest::newRow("drive letter") << QStringLiteral("c:7a");
+        QTest::newRow("drive root") << QStringLiteral("C:\\7a");
+        QTest::newRow("absolute") << QStringLiteral("/tmp/7a");
+        QTest::newRow("control inside") << QStringLiteral("7\x01" "a");
+        QTest::newRow("eight characters") << QStringLiteral("7abcdefg");
+        QTest::newRow("prefix then parent") << QStringLiteral("rs../7a");
+        QTest::newRow("dots") << QStringLiteral("..");
+    }
+    void dbfClassValuesThatNameNoFile()
+    {
+        QFETCH(QString, klasse);
+        ClassFolder f;
+        f.prompter.expect(Prompter::Answer::Ok,
+                          kBeendet + QStringLiteral("\n1 Datensätze ohne gültige Klassenbezeichnung "
+                                                    "wurden übergangen."));
+        const ImportReport report = importRecords(
+            f, {student(QStringLiteral("Weg"), QStringLiteral("Ina"), QStringLiteral("w"), klasse),
+                student(QStringLiteral("Da"), QStringLiteral("Tom"), QStringLiteral("m"), QStringLiteral("7a"))});
+        QVERIFY(report.done);
+        QCOMPARE(report.lines.size(), 2);
+        QCOMPARE(report.lines[0].result, ImportResult::BadClass);
+        QCOMPARE(report.withoutValidClass, 1);
+        QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("7a07.quk")});
+        QCOMPARE(f.namesInFile(QStringLiteral("7a07.quk")), QStringList{QStringLiteral("mDa, Tom")});
+        const QString withoutPrefix = klasse.startsWith(QLatin1String("rs")) ? klasse.mid(2) : klasse;
+        for (const QString &name : {withoutPrefix, withoutPrefix.toLower()})
+            QVERIFY(!QFile::exists(QDir(f.dir.path()).filePath(name + QStringLiteral("07.quk"))));
+        QVERIFY(f.prompter.done());
+    }
+
+    // IMP file names that could lead out of the import or program folder, or name no class, are
+    // refused with the message of an invalid designation before anything is read or written.
+    void impFileNamesOutsideTheFolders_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("parent folder") << QStringLiteral("../7a.imp");
+        QTest::newRow("backslash parent") << QStringLiteral("..\\7a.imp");
+        QTest::newRow("drive letter") << QStringLiteral("c:7a.imp");
+        QTest::newRow("absolute") << QStringLiteral("/tmp/7a.imp");
+        QTest::newRow("control character") << QStringLiteral("7a\x01.imp");
+        QTest::newRow("eight characters") << QStringLiteral("7abcdefg.imp");
+        QTest::newRow("dots") << QStringLiteral("...imp");
+    }
+    void impFileNamesOutsideTheFolders()
+    {
+        QFETCH(QString, fileName);
+        FaultyFileIo files;
+        ScriptedPrompter prompter;
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath(QStringLiteral("prog/in"));
+        WorkingState state(prompter, files);
+        state.programFolder = dir.filePath(QStringLiteral("prog/"));
+        state.settings.schoolYear = QStringLiteral("07");
+        const QString in = dir.filePath(QStringLiteral("prog/in/"));
+        writeImp(dir.filePath(QStringLiteral("prog/7a.imp")), {QStringLiteral("X")});
+        writeImp(dir.filePath(QStringLiteral("7a.imp")), {QStringLiteral("X")});
+        prompter.expect(Prompter::Answer::Ok, QStringLiteral("Die Klassenbezeichnung \""));
+        const ImportReport report = importClassFiles(state, ClassFileKind::Imp, in, {fileName});
+        QVERIFY(prompter.done());
+        QCOMPARE(prompter.shown.last().text,
+                 QStringLiteral("Die Klassenbezeichnung \"") + impClassDesignation(fileName)
+                     + QStringLiteral("\" ist ungültig.\nErlaubt sind 1 bis 7 Buchstaben (A-Z, a-z) "
+                                      "und Ziffern."));
+        QCOMPARE(report.lines.size(), 1);
+        QCOMPARE(report.lines[0].result, ImportResult::BadClass);
+        QVERIFY(!files.steps().join(QLatin1Char(' ')).contains(QStringLiteral(".imp")));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("7a.imp")});
+        QCOMPARE(QDir(state.programFolder).entryList(QDir::Files), QStringList{QStringLiteral("7a.imp")});
+    }
+
+    // Designations of sibling class files that could lead out of either folder are refused with
+    // their message and copy nothing; such files are not even listed.
+    void siblingDesignationsOutsideTheFolders_data()
+    {
+        QTest::addColumn<QString>("designation");
+        QTest::newRow("parent folder") << QStringLiteral("../7a");
+        QTest::newRow("backslash") << QStringLiteral("..\\7a");
+        QTest::newRow("drive letter") << QStringLiteral("c:7a");
+        QTest::newRow("absolute") << QStringLiteral("/tmp/7a");
+        QTest::newRow("control character") << QStringLiteral("7\x7F" "a");
+        QTest::newRow("eight characters") << QStringLiteral("7abcdefg");
+        QTest::newRow("empty") << QString();
+    }
+    void siblingDesignationsOutsideTheFolders()
+    {
+        QFETCH(QString, designation);
+        ClassFolder f;
+        QDir(f.dir.path()).mkpath(QStringLiteral("in"));
+        const QString in = f.path(QStringLiteral("in"));
+        for (const QString &odd : {QStringLiteral("7abcdefg07.quk"), QStringLiteral("7\x7F" "a07.quk"),
+                                   QStringLiteral("..\\7a07.quk"), QStringLiteral("c:7a07.quk")})
+            TestFiles::writeLines(QDir(in).filePath(odd), {QStringLiteral(" 0 ")});
+        QCOMPARE(siblingClassesIn(f.state, in), QStringList());
+        f.prompter.expect(Prompter::Answer::Ok, QStringLiteral("ist ungültig"));
+        const ImportReport report = importClassFiles(f.state, ClassFileKind::Sibling, in, {designation});
+        QVERIFY(f.prompter.done());
+        QCOMPARE(results(report), QStringList{QStringLiteral("1 badclass ") + designation + QStringLiteral("  ")});
+        QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), QStringList());
+    }
+
     void aFullImpClassRefusesTheRest()
     {
         ClassFolder f;

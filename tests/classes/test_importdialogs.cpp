@@ -295,6 +295,50 @@ private slots:
         QVERIFY(f.prompter.done());
     }
 
+    // Names from the import folder that could lead out of the program folder or name no class
+    // file, through both import dialogs: a class value of the DBF file is skipped and counted in
+    // the closing message, an IMP file name is refused with the message of an invalid
+    // designation. Neither writes a class file.
+    void importDialogsRefuseNamesOutsideTheFolder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("parent folder") << QStringLiteral("..\\7a");
+        QTest::newRow("drive letter") << QStringLiteral("c:7a");
+        QTest::newRow("control character") << QStringLiteral("7\x02" "a");
+        QTest::newRow("eight characters") << QStringLiteral("7abcdefg");
+    }
+    void importDialogsRefuseNamesOutsideTheFolder()
+    {
+        QFETCH(QString, name);
+        ImportFolder f;
+        TestFiles::writeBytes(f.path(QStringLiteral("in/SKTRANS.DBF")),
+            DbfFixture::file(DbfFixture::sktransFields(),
+                {{QStringLiteral("Weg"), QStringLiteral("Ina"), QStringLiteral("w"), QStringLiteral("19950312"),
+                  QStringLiteral("D"), QStringLiteral("rk"), name, QString()}}));
+        DbfImportDialog dbf(f.state, DbfImportDialog::EntryMode::SkTrans);
+        dbf.show();
+        f.prompter.expect(Prompter::Answer::Ok,
+                          QStringLiteral("Import beendet.\n1 Datensätze ohne gültige Klassenbezeichnung "
+                                         "wurden übergangen."));
+        click(&dbf, QStringLiteral("ok"));
+        QVERIFY(f.prompter.done());
+
+        TestFiles::writeLines(f.path(QStringLiteral("in/") + name + QStringLiteral(".imp")),
+                              {QStringLiteral("Weg"), QStringLiteral("Ina"), QStringLiteral("w"),
+                               QStringLiteral("7a"), QString()});
+        ClassImportDialog imp(f.state, ClassFileKind::Imp);
+        imp.show();
+        QCOMPARE(items(child<QListWidget>(&imp, QStringLiteral("lst1"))),
+                 QStringList{name + QStringLiteral(".imp")});
+        click(&imp, QStringLiteral("cmdalle"));
+        f.prompter.expect(Prompter::Answer::Ok,
+                          QStringLiteral("Die Klassenbezeichnung \"") + name.toLower()
+                              + QStringLiteral("\" ist ungültig."));
+        click(&imp, QStringLiteral("ok"));
+        QVERIFY(f.prompter.done());
+        QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), QStringList());
+    }
+
     void escDuringTheImportDoesNotBreakItOff()
     {
         QTemporaryDir dir;

@@ -319,6 +319,31 @@ private slots:
                  int(SkClassStatus::Missing));
     }
 
+    // Designations of the name test that could lead out of the class folder of the medium open
+    // no file, also where one lies at the place they point to.
+    void skDesignationsOutsideTheClassFolder_data()
+    {
+        QTest::addColumn<QString>("designation");
+        QTest::newRow("parent folder") << "../RS7A";
+        QTest::newRow("backslash") << "..\\RS7A";
+        QTest::newRow("drive letter") << "C:RS7A";
+        QTest::newRow("control character") << "RS7A\x01";
+        QTest::newRow("empty") << "";
+    }
+    void skDesignationsOutsideTheClassFolder()
+    {
+        QFETCH(QString, designation);
+        QTemporaryDir medium;
+        const QByteArray file = skClassFile({skRecord("RS7A", "Ott", "Max")});
+        putClassFile(medium.path(), QStringLiteral("RS7B.dbf"), file);
+        TestFiles::writeBytes(medium.filePath(QStringLiteral("SK-Export/RS7A.dbf")), file);
+        TestFiles::writeBytes(medium.filePath(QStringLiteral("SK-Export/SKKlassen/") + designation
+                                              + QStringLiteral(".dbf")), file);
+        const SkClassNames read = readSkClassNames(FileIo::standard(), medium.path(), designation);
+        QCOMPARE(int(read.status), int(SkClassStatus::Missing));
+        QVERIFY(read.names.isEmpty());
+    }
+
     void nameTestPairing()
     {
         ScriptedPrompter prompter;

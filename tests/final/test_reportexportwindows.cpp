@@ -192,6 +192,10 @@ private slots:
         QTest::newRow("slash in the subject") << "txt(2)" << "M/";
         QTest::newRow("colon in the year") << "txt(0)" << "07:08";
         QTest::newRow("empty half-year") << "txt(1)" << "";
+        QTest::newRow("parent folder in the subject") << "txt(2)" << "../M";
+        QTest::newRow("backslash in the subject") << "txt(2)" << "..\\M";
+        QTest::newRow("drive letter in the year") << "txt(0)" << "C:";
+        QTest::newRow("control character in the half-year") << "txt(1)" << "1\x01";
     }
 
     void fivePlusWinRefusesFileNameCharacters()

@@ -1,23 +1,29 @@
 #pragma once
 
+#include <functional>
+
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "app/workingstate.h"
+#include "faultyfileio.h"
 #include "grades/arithmetic.h"
 #include "grades/gradelistfile.h"
 #include "scriptedprompter.h"
 
 // An open grade list of class 9a in a folder of its own: girls ("f") first, then boys, and the
-// file written from what the test builds in memory.
+// file written from what the test builds in memory. The files go through `files`, which fails
+// no step until a test asks it to.
 struct GradeFixture
 {
     QTemporaryDir dir;
     ScriptedPrompter prompter;
-    WorkingState state{prompter};
+    FaultyFileIo files;
+    WorkingState state{prompter, files};
 
     explicit GradeFixture(int girls = 3, int boys = 2)
     {
@@ -89,4 +95,41 @@ inline void showActive(QWidget *dialog)
     dialog->show();
     dialog->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(dialog));
+}
+
+// A grade dialog whose save does not reach the file must keep its changes: `save` runs while
+// every `step` on the grade list fails and the file error prompt is answered Cancel; the dialog
+// stays open with its changes marked and the file as it was (`afterFailure` may look further).
+// Leaving with `leave` then asks before the changes are dropped (No keeps the dialog open), and
+// once the file can be written `save` stores them and closes the dialog.
+inline void checkFailedSaveKeepsTheChanges(GradeFixture &f, QWidget &dialog, FaultyFileIo::Step step,
+                                           const std::function<void()> &save,
+                                           const std::function<void()> &leave,
+                                           const std::function<void()> &afterFailure = {})
+{
+    const QString file = f.state.programFolder + f.state.gradeListFile;
+    QFile stored(file);
+    QVERIFY(stored.open(QIODevice::ReadOnly));
+    const QByteArray before = stored.readAll();
+    stored.close();
+    f.files.failAt(step, f.state.gradeListFile);
+    f.prompter.expect(Prompter::Answer::Cancel, f.state.gradeListFile);
+    save();
+    QVERIFY(dialog.isVisible());
+    QVERIFY(f.state.gradesChanged);
+    QCOMPARE(f.prompter.shown.last().title, QStringLiteral("Fehler aufgetreten"));
+    QVERIFY(stored.open(QIODevice::ReadOnly));
+    QCOMPARE(stored.readAll(), before);
+    stored.close();
+    if (afterFailure)
+        afterFailure();
+    f.prompter.expect(Prompter::Answer::No,
+                      QStringLiteral("Wollen Sie ohne zu Speichern diesen Programmteil verlassen?"));
+    leave();
+    QVERIFY(dialog.isVisible());
+    f.files.clearFaults();
+    save();
+    QVERIFY(dialog.isHidden());
+    QVERIFY(!f.state.gradesChanged);
+    QVERIFY(f.prompter.done());
 }

@@ -127,6 +127,27 @@ private slots:
         QVERIFY(f.prompter.shown.isEmpty());
     }
 
+    // Saving cleared the change mark and closed the dialog also when the grade list could not be
+    // written. Now the dialog stays open with its changes marked and the lesson not yet counted,
+    // so the next save counts it once.
+    void failedSaveClearedTheChangeMark()
+    {
+        EntryFixture f;
+        DynEntryDialog dialog(f.state);
+        showActive(&dialog);
+        typeInto(&dialog, 0, QStringLiteral("3"));
+        checkFailedSaveKeepsTheChanges(
+            f, dialog, FaultyFileIo::Step::Create, [&] { click(&dialog, QStringLiteral("ok")); },
+            [&] { click(&dialog, QStringLiteral("esc")); },
+            [&] {
+                QCOMPARE(f.state.gradeList.dynAchievable, qint16(4));
+                QCOMPARE(f.value(1, 1, 2), qint16(4));
+            });
+        const GradeList stored = f.stored();
+        QCOMPARE(stored.dynAchievable, qint16(5));
+        QCOMPARE(stored.cell(1, 1, 2).value, qint16(7));
+    }
+
     void withoutCountingTheLessonStaysAsItWas()
     {
         EntryFixture f;

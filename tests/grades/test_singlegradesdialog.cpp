@@ -307,6 +307,23 @@ private slots:
         QCOMPARE(stored.cell(0, 3, 1).value, qint16(340)); // class averages computed
     }
 
+    // "&Speichern" cleared the change mark and closed the dialog also when the grade list could
+    // not be written. Now the dialog stays open with its changes marked, as after "&Drucken u.
+    // Speichern", and leaving asks.
+    void failedSaveClearedTheChangeMark()
+    {
+        GradeFixture f;
+        buildThreeGroups(f);
+        f.state.roster.currentStudent = 2;
+        SingleGradesDialog dialog(f.state);
+        showActive(&dialog);
+        typeInto(&dialog, 1, 2, QStringLiteral("3"));
+        checkFailedSaveKeepsTheChanges(
+            f, dialog, FaultyFileIo::Step::Write, [&] { click(&dialog, QStringLiteral("ok")); },
+            [&] { click(&dialog, QStringLiteral("esc")); });
+        QCOMPARE(f.stored().cell(2, 1, 3).value, qint16(300));
+    }
+
     void previousAndNextStopAtTheEnds()
     {
         GradeFixture f;

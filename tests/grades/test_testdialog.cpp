@@ -709,6 +709,77 @@ private slots:
         QVERIFY(!dialog.reloaded());
     }
 
+    // "&Speichern" cleared the change mark and closed the dialog also when the grade list could
+    // not be written, so the typed results were lost without a question. A save that did not
+    // reach the file now keeps the dialog open and its changes marked.
+    void failedSaveClearedTheChangeMark()
+    {
+        GradeFixture f;
+        f.addTest(1, QStringLiteral("KA 1"), QStringLiteral("0"), {200});
+        f.write();
+        f.state.currentGroup = 1;
+        f.state.currentTest = 1;
+        TestDialog dialog(f.state, false);
+        showActive(&dialog);
+        typeInto(&dialog, 1, QStringLiteral("3"));
+        checkFailedSaveKeepsTheChanges(
+            f, dialog, FaultyFileIo::Step::Commit, [&] { click(&dialog, QStringLiteral("ok")); },
+            [&] { QTest::keyClick(&dialog, Qt::Key_Escape); });
+        QCOMPARE(f.stored().cell(2, 1, 1).value, qint16(300));
+    }
+
+    // The same for a new test: after the failed save, leaving drops the test as a cancelled
+    // new test is dropped, and the file keeps its one test.
+    void failedSaveOfANewTestAsksOnLeaving()
+    {
+        GradeFixture f;
+        f.addTest(1, QStringLiteral("KA 1"), QStringLiteral("0"), {200});
+        f.write();
+        const QByteArray before = fileOf(f);
+        f.files.failAt(FaultyFileIo::Step::Create, f.state.gradeListFile);
+        f.prompter.expect(Prompter::Answer::Cancel, QStringLiteral("m9a.n07"));
+        f.prompter.expect(Prompter::Answer::Yes, QStringLiteral("Wollen Sie ohne zu Speichern diesen Programmteil verlassen?"));
+        whenModalOpens([&f](QWidget *dialog) {
+            showActive(dialog);
+            typeInto(dialog, 0, QStringLiteral("5"));
+            txt(dialog, 0)->setText(QStringLiteral("KA 2"));
+            click(dialog, QStringLiteral("ok"));
+            QVERIFY(dialog->isVisible());
+            QVERIFY(f.state.gradesChanged);
+            f.files.clearFaults();
+            click(dialog, QStringLiteral("esc"));
+        });
+        openNewTest(f.state, 1, nullptr);
+        QVERIFY(f.prompter.done());
+        QCOMPARE(f.state.gradeList.groups[1].testCount, qint16(1));
+        QCOMPARE(f.value(1, 1, 1), qint16(200));
+        QCOMPARE(fileOf(f), before);
+        QCOMPARE(f.state.dialogResult, qint16(0));
+    }
+
+    // Deleting cleared the change mark before the save whatever became of it: a deletion that
+    // did not reach the file now stays marked.
+    void failedSaveOfADeletionClearedTheChangeMark()
+    {
+        GradeFixture f;
+        f.addTest(1, QStringLiteral("KA 1"), QStringLiteral("0"), {200});
+        f.addTest(1, QStringLiteral("KA 2"), QStringLiteral("0"), {300});
+        f.write();
+        const QByteArray before = fileOf(f);
+        f.state.currentGroup = 1;
+        f.state.currentTest = 2;
+        TestDialog dialog(f.state, false);
+        showActive(&dialog);
+        f.files.failAt(FaultyFileIo::Step::Flush, f.state.gradeListFile);
+        f.prompter.expect(Prompter::Answer::Yes, QStringLiteral("Wollen Sie wirklich die Note KA 2 löschen?"));
+        f.prompter.expect(Prompter::Answer::Cancel, QStringLiteral("m9a.n07"));
+        click(&dialog, QStringLiteral("weg"));
+        QVERIFY(dialog.isHidden());
+        QVERIFY(f.state.gradesChanged);
+        QCOMPARE(fileOf(f), before);
+        QVERIFY(f.prompter.done());
+    }
+
     void cancelAnsweredNoStays()
     {
         GradeFixture f;

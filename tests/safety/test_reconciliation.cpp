@@ -285,6 +285,39 @@ private slots:
         QVERIFY(prompter.texts.last().contains(kKept));
     }
 
+    // Files of the transfer folder whose names could name no grade list here, however close to
+    // one, are planned as skipped, named in the closing report, and never copied.
+    void transferNamesThatNameNoGradeList_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("blank") << QStringLiteral("m 9a.n07");
+        QTest::newRow("dots") << QStringLiteral("..n07");
+        QTest::newRow("backslash") << QStringLiteral("m\\9a.n07");
+        QTest::newRow("drive letter") << QStringLiteral("c:m9a.n07");
+        QTest::newRow("control character") << QStringLiteral("m9a\x01.n07");
+        QTest::newRow("too long") << QStringLiteral("mabcdefgh.n07");
+        QTest::newRow("digit first") << QStringLiteral("9a.n07");
+    }
+    void transferNamesThatNameNoGradeList()
+    {
+        QFETCH(QString, name);
+        LenientPrompter prompter;
+        World world(prompter);
+        TestFiles::writeLines(world.folders.sourcePath(0, name), {QStringLiteral("Fremd")});
+        QVERIFY(world.plan(0, ReconcileOperation::mergeGrades)
+                    .contains(QStringLiteral("skip\t") + name + QStringLiteral("\t-\tkein gültiger Dateiname")));
+        const auto here = ReconcileFolders::snapshot(world.folders.here());
+        const ReconcileReport report = world.run({true, false, false}, ReconcileOperation::mergeGrades);
+        QVERIFY(report.skipped.contains(name + QStringLiteral(": kein gültiger Dateiname")));
+        QVERIFY(report.closingText().contains(name + QStringLiteral(": kein gültiger Dateiname")));
+        const auto hereAfter = ReconcileFolders::snapshot(world.folders.here());
+        QVERIFY(!hereAfter.contains(name));
+        for (const QString &file : hereAfter.keys())
+            QVERIFY2(here.contains(file) || !file.endsWith(QStringLiteral(".n07"))
+                         || file == QStringLiteral("d9b.n07") || file.startsWith(kKept),
+                     qPrintable(file));
+    }
+
     void copyOperationsReplaceAndKeep_data()
     {
         QTest::addColumn<int>("operation");

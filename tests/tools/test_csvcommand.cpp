@@ -6,35 +6,9 @@
 #include <map>
 
 #include "testfiles.h"
+#include "toolrun.h"
 
 namespace {
-
-int runTool(const QStringList &arguments, QString *errors = nullptr)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    process.setProcessEnvironment(environment);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(QStringLiteral(VARNOLITH_BINARY_DIR "/varnolith-tool"), arguments);
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return -1;
-    }
-    if (errors)
-        *errors = QString::fromUtf8(process.readAllStandardError());
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-}
-
-std::map<QString, QByteArray> snapshot(const QString &folder)
-{
-    std::map<QString, QByteArray> files;
-    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
-        files[name] = TestFiles::readBytes(QDir(folder).filePath(name));
-    return files;
-}
 
 } // namespace
 
@@ -60,13 +34,13 @@ private slots:
     void writesTheOverallList()
     {
         const QString folder = fixture();
-        const auto before = snapshot(folder);
+        const auto before = folderSnapshot(folder);
         const QString out = m_dir.filePath(QStringLiteral("gesamt.csv"));
         TestFiles::writeBytes(out, "alt");
-        QString errors;
-        QCOMPARE(runTool({QStringLiteral("csv"), folder, QStringLiteral("m7b.n07"), out}, &errors), 0);
-        QVERIFY2(errors.isEmpty(), qPrintable(errors));
-        QCOMPARE(snapshot(folder), before);
+        const ToolRun run = runTool({QStringLiteral("csv"), folder, QStringLiteral("m7b.n07"), out});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+        QCOMPARE(folderSnapshot(folder), before);
         const QByteArray bytes = TestFiles::readBytes(out);
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
         const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
@@ -100,9 +74,9 @@ private slots:
         arguments.replaceInStrings(QStringLiteral("FOLDER"), folder);
         arguments.replaceInStrings(QStringLiteral("OUT"), m_dir.filePath(QStringLiteral("x.csv")));
         arguments.replaceInStrings(QStringLiteral("fehlt/"), m_dir.filePath(QStringLiteral("fehlt/")));
-        QString errors;
-        QCOMPARE(runTool(arguments, &errors), exitCode);
-        QVERIFY2(errors.contains(message), qPrintable(errors));
+        const ToolRun run = runTool(arguments);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("x.csv"))));
     }
 };

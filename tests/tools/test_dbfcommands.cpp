@@ -6,34 +6,9 @@
 #include "../classes/dbffixture.h"
 #include "platform/textcodec.h"
 #include "testfiles.h"
+#include "toolrun.h"
 
 namespace {
-
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run runTool(const QStringList &arguments)
-{
-    QProcess process;
-    process.setProgram(QStringLiteral(VARNOLITH_BINARY_DIR "/varnolith-tool"));
-    process.setArguments(arguments);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start();
-    Run run;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
 
 QStringList lines(const QString &out)
 {
@@ -65,7 +40,7 @@ private:
 private slots:
     void dbfPrintsRecordsAndStructure()
     {
-        const Run run = runTool({QStringLiteral("dbf"), writtenFixture()});
+        const ToolRun run = runTool({QStringLiteral("dbf"), writtenFixture()});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.err, QString());
         QCOMPARE(lines(run.out),
@@ -73,7 +48,7 @@ private slots:
                               QStringLiteral("7a\tMüller\tJßrgen\tMathematik\t\t2-3\t2\tHalbjahr"),
                               QStringLiteral("7a\tÜber\tAnna\tMathematik\t\t1+\t1\tHalbjahr"),
                               QStringLiteral("7a\tSehr-langer-Nachname\tEva\tMathematik\t\t4,4\t4\tHalbjahr")}));
-        const Run structure = runTool({QStringLiteral("dbf"), QStringLiteral("--structure"), writtenFixture()});
+        const ToolRun structure = runTool({QStringLiteral("dbf"), QStringLiteral("--structure"), writtenFixture()});
         QCOMPARE(structure.exitCode, 0);
         const QStringList shown = lines(structure.out);
         QCOMPARE(shown.mid(0, 4), (QStringList{QStringLiteral("records\t3"), QStringLiteral("header\t290"),
@@ -106,7 +81,7 @@ private slots:
         QFETCH(QString, error);
         const QString path = m_dir.filePath(QStringLiteral("x.dbf"));
         TestFiles::writeBytes(path, bytes);
-        const Run run = runTool({QStringLiteral("dbf"), path});
+        const ToolRun run = runTool({QStringLiteral("dbf"), path});
         QCOMPARE(run.exitCode, error.isEmpty() ? 0 : 1);
         QCOMPARE(run.err.trimmed(), error);
         QCOMPARE(lines(run.out).size(), records + 1);
@@ -123,7 +98,7 @@ private slots:
              QString(), QString(), QStringLiteral("RS7a"), QStringLiteral("Herr Ast")},
             {QStringLiteral("Ast"), QStringLiteral("Al"), QStringLiteral("m"), QStringLiteral("19950101"),
              QString(), QString(), QStringLiteral("Sport"), QString()}}));
-        const Run run = runTool({QStringLiteral("import"), folder, in, QStringLiteral("--assign"),
+        const ToolRun run = runTool({QStringLiteral("import"), folder, in, QStringLiteral("--assign"),
                                  QStringLiteral("teacher=LEHRER")});
         QCOMPARE(run.exitCode, 0);
         // The worked example's class holds numbers up to 24 (student numbers go on from there).
@@ -136,13 +111,13 @@ private slots:
         const QStringList file = TestFiles::readLines(QDir(folder).filePath(QStringLiteral("7a07.quk")));
         QCOMPARE(file.mid(0, 3), (QStringList{QStringLiteral(" 1 "), QStringLiteral("Herr Ast"),
                                               QStringLiteral("fÜber, Ute")}));
-        const Run again = runTool({QStringLiteral("import"), folder, in});
+        const ToolRun again = runTool({QStringLiteral("import"), folder, in});
         QCOMPARE(lines(again.out).value(0), QStringLiteral("1\tduplicate\t7a\t\tfÜber, Ute"));
 
-        const Run refused = runTool({QStringLiteral("import"), folder, in, QStringLiteral("--no-preset")});
+        const ToolRun refused = runTool({QStringLiteral("import"), folder, in, QStringLiteral("--no-preset")});
         QCOMPARE(refused.exitCode, 1);
         QVERIFY(refused.err.contains(QStringLiteral("Ohne das Feld \"Klasse\" kann kein Import stattfinden.")));
-        const Run badTarget = runTool({QStringLiteral("import"), folder, in, QStringLiteral("--assign"),
+        const ToolRun badTarget = runTool({QStringLiteral("import"), folder, in, QStringLiteral("--assign"),
                                        QStringLiteral("colour=X")});
         QCOMPARE(badTarget.exitCode, 2);
     }
@@ -158,11 +133,11 @@ private slots:
         TestFiles::writeBytes(imp, bytes);
         const QString classFile = QDir(folder).filePath(QStringLiteral("9a07.quk"));
         const QByteArray before = TestFiles::readBytes(classFile);
-        const Run kept = runTool({QStringLiteral("import"), folder, imp});
+        const ToolRun kept = runTool({QStringLiteral("import"), folder, imp});
         QCOMPARE(kept.exitCode, 0);
         QCOMPARE(lines(kept.out), QStringList{QStringLiteral("0\tkept\t9a\t\t")});
         QCOMPARE(TestFiles::readBytes(classFile), before);
-        const Run overwritten = runTool({QStringLiteral("import"), folder, imp, QStringLiteral("--overwrite")});
+        const ToolRun overwritten = runTool({QStringLiteral("import"), folder, imp, QStringLiteral("--overwrite")});
         QCOMPARE(overwritten.exitCode, 0);
         QCOMPARE(lines(overwritten.out).size(), 1);
         QVERIFY(lines(overwritten.out)[0].endsWith(QStringLiteral("\tmMüller, Jan")));
@@ -170,7 +145,7 @@ private slots:
 
         const QString sibling = m_dir.filePath(QStringLiteral("src/8c07.quk"));
         TestFiles::writeLines(sibling, {QStringLiteral(" 0 "), QStringLiteral("Quendal")});
-        const Run copied = runTool({QStringLiteral("import"), folder, sibling});
+        const ToolRun copied = runTool({QStringLiteral("import"), folder, sibling});
         QCOMPARE(copied.exitCode, 0);
         QCOMPARE(lines(copied.out), QStringList{QStringLiteral("1\tcopied\t8c\t\t")});
         QCOMPARE(TestFiles::readLines(QDir(folder).filePath(QStringLiteral("8c07.quk"))).value(1),

@@ -5,32 +5,9 @@
 
 #include "pdfwords.h"
 #include "testfiles.h"
+#include "toolrun.h"
 
 namespace {
-
-// Runs the tool without a display; -1 when it does not end.
-int runTool(const QStringList &arguments, QString *output = nullptr, QString *errors = nullptr)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    process.setProcessEnvironment(environment);
-    process.setProgram(QStringLiteral(VARNOLITH_BINARY_DIR "/varnolith-tool"));
-    process.setArguments(arguments);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start();
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return -1;
-    }
-    if (output)
-        *output = QString::fromUtf8(process.readAllStandardOutput());
-    if (errors)
-        *errors = QString::fromUtf8(process.readAllStandardError());
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-}
 
 } // namespace
 
@@ -78,8 +55,8 @@ private slots:
         const QString folder = fixture();
         const QString out = m_dir.filePath(QStringLiteral("aus.pdf"));
         QFile::remove(out);
-        QString errors;
-        QCOMPARE(runTool({QStringLiteral("print"), folder, QStringLiteral("m7b.n07"), list, out}, nullptr, &errors), 0);
+        const ToolRun run = runTool({QStringLiteral("print"), folder, QStringLiteral("m7b.n07"), list, out});
+        QCOMPARE(run.exitCode, 0);
         QList<PdfPage> sizes;
         const QList<PdfWord> pdf = readPdfWords(out, &sizes);
         QCOMPARE(sizes.size(), pages);
@@ -111,25 +88,24 @@ private slots:
         const QString folder = fixture();
         const QString out = m_dir.filePath(QStringLiteral("alt.pdf"));
         TestFiles::writeBytes(out, "old");
-        QString errors;
-        QCOMPARE(runTool({QStringLiteral("print"), folder, QStringLiteral("m7b.n07"), list, out}, nullptr, &errors),
-                 exitCode);
-        QVERIFY2(errors.contains(message), qPrintable(errors));
+        const ToolRun run = runTool({QStringLiteral("print"), folder, QStringLiteral("m7b.n07"), list, out});
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QCOMPARE(TestFiles::readBytes(out), QByteArray("old"));
     }
 
     void tendencyLines()
     {
         const QString folder = fixture();
-        QString output;
-        QCOMPARE(runTool({QStringLiteral("tendency"), folder, QStringLiteral("m7b.n07")}, &output), 0);
-        const QStringList lines = output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const ToolRun run = runTool({QStringLiteral("tendency"), folder, QStringLiteral("m7b.n07")});
+        QCOMPARE(run.exitCode, 0);
+        const QStringList lines = run.outLines();
         QCOMPARE(lines.size(), 12);
         QCOMPARE(lines[0], QStringLiteral("1\t101\tBauer, Anna\t190\t180\t\t101/100/200 102/100/225 104/100/175 203/100/160"));
         // A student without grades has no tendency and no circles.
         QCOMPARE(lines[5], QStringLiteral("6\t106\tZimmermann, Mia\t0\t0\t\t"));
         QVERIFY(lines[7].startsWith(QStringLiteral("8\t108\tBeck, Felix\t460\t460\t!\t")));
-        QCOMPARE(runTool({QStringLiteral("tendency"), folder, QStringLiteral("x7b.n07")}), 1);
+        QCOMPARE(runTool({QStringLiteral("tendency"), folder, QStringLiteral("x7b.n07")}).exitCode, 1);
     }
 };
 

@@ -9,46 +9,9 @@
 
 #include "pdfwords.h"
 #include "testfiles.h"
+#include "toolrun.h"
 
 namespace {
-
-struct Run
-{
-    int code = -1;
-    QString out;
-    QString errors;
-};
-
-Run runTool(const QStringList &arguments)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    process.setProcessEnvironment(environment);
-    process.setProgram(QStringLiteral(VARNOLITH_BINARY_DIR "/varnolith-tool"));
-    process.setArguments(arguments);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start();
-    Run run;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.errors = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
-
-std::map<QString, QByteArray> snapshot(const QString &folder)
-{
-    std::map<QString, QByteArray> files;
-    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden))
-        files[name] = TestFiles::readBytes(QDir(folder).filePath(name));
-    return files;
-}
 
 // An SK class file with 100-byte records: class from position 1, surname at 52, first name at 72.
 QByteArray skClassFile(const QList<QByteArrayList> &students)
@@ -107,12 +70,12 @@ private slots:
     {
         const QString folder = fixture();
         const QString out = outFolder();
-        const auto before = snapshot(folder);
-        const Run run = runTool({QStringLiteral("export"), folder, QStringLiteral("m7b.n07"), out});
-        QCOMPARE(run.code, 0);
+        const auto before = folderSnapshot(folder);
+        const ToolRun run = runTool({QStringLiteral("export"), folder, QStringLiteral("m7b.n07"), out});
+        QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, QStringLiteral("5PlusWin\t7b-07082.M\t12\nSK-Zeugnis\t12\t12\n"));
-        QVERIFY(run.errors.contains(QStringLiteral("Schülernamen nicht kontrolliert.")));
-        QCOMPARE(snapshot(folder), before);
+        QVERIFY(run.err.contains(QStringLiteral("Schülernamen nicht kontrolliert.")));
+        QCOMPARE(folderSnapshot(folder), before);
 
         const QStringList lines = TestFiles::readLines(out + QStringLiteral("/7b-07082.M"));
         QCOMPARE(lines.size(), 36);
@@ -152,7 +115,7 @@ private slots:
         const QStringList sk = {QStringLiteral("export"), folder, QStringLiteral("m7b.n07"), out,
                                 QStringLiteral("--only"), QStringLiteral("sk")};
         QCOMPARE(runTool(sk).out, QStringLiteral("SK-Zeugnis\t12\t12\n"));
-        Run run = runTool(sk + QStringList{QStringLiteral("--append"), QStringLiteral("--mode"), QStringLiteral("quarter"),
+        ToolRun run = runTool(sk + QStringList{QStringLiteral("--append"), QStringLiteral("--mode"), QStringLiteral("quarter"),
                                            QStringLiteral("--sk-subject"), QStringLiteral("Physik")});
         QCOMPARE(run.out, QStringLiteral("SK-Zeugnis\t12\t24\n"));
         const QByteArray dbf = TestFiles::readBytes(exportFile(out));
@@ -179,11 +142,11 @@ private slots:
         students << QByteArrayList{"RS07A", "Fremd", "Fritz"};
         QDir(out).mkpath(QStringLiteral("sk-export/skklassen"));
         TestFiles::writeBytes(out + QStringLiteral("/sk-export/skklassen/rs07b.DBF"), skClassFile(students));
-        const Run run = runTool({QStringLiteral("export"), folder, QStringLiteral("m7b.n07"), out,
+        const ToolRun run = runTool({QStringLiteral("export"), folder, QStringLiteral("m7b.n07"), out,
                                  QStringLiteral("--only"), QStringLiteral("sk")});
-        QCOMPARE(run.code, 0);
-        QVERIFY(!run.errors.contains(QStringLiteral("nicht kontrolliert")));
-        QVERIFY(run.errors.contains(QStringLiteral("Nicht zugeordnet: Demir, Elif")));
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(!run.err.contains(QStringLiteral("nicht kontrolliert")));
+        QVERIFY(run.err.contains(QStringLiteral("Nicht zugeordnet: Demir, Elif")));
         QCOMPARE(run.out, QStringLiteral("SK-Zeugnis\t12\t12\n"));
         // The row of the unpaired name is exported without a grade.
         const QByteArray dbf = TestFiles::readBytes(out + QStringLiteral("/sk-export/SKNV-Noten/ZEUG_EXP.DBF"));
@@ -210,19 +173,19 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, message);
         const QString out = outFolder();
-        const Run run = runTool(QStringList{QStringLiteral("export"), fixture(), QStringLiteral("m7b.n07"), out} + options);
-        QCOMPARE(run.code, code);
-        QVERIFY2(run.errors.contains(message), qPrintable(run.errors));
+        const ToolRun run = runTool(QStringList{QStringLiteral("export"), fixture(), QStringLiteral("m7b.n07"), out} + options);
+        QCOMPARE(run.exitCode, code);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QVERIFY(QDir(out).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     }
 
     void outFolderMustNotBeTheProgramFolder()
     {
         const QString folder = fixture();
-        const auto before = snapshot(folder);
-        const Run run = runTool({QStringLiteral("export"), folder, QStringLiteral("m7b.n07"), folder + QStringLiteral("/.")});
-        QCOMPARE(run.code, 2);
-        QCOMPARE(snapshot(folder), before);
+        const auto before = folderSnapshot(folder);
+        const ToolRun run = runTool({QStringLiteral("export"), folder, QStringLiteral("m7b.n07"), folder + QStringLiteral("/.")});
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(folderSnapshot(folder), before);
         QVERIFY(!QDir(folder).exists(QStringLiteral("SK-Export")));
     }
 
@@ -232,13 +195,9 @@ private slots:
         const QString folder = fixture();
         const QString pdf = m_dir.filePath(QStringLiteral("endnoten.pdf"));
         QFile::remove(pdf);
-        QString errors;
-        QProcess process;
-        process.setProgram(QStringLiteral(VARNOLITH_BINARY_DIR "/varnolith-tool"));
-        process.setArguments({QStringLiteral("print"), folder, QStringLiteral("m7b.n07"), QStringLiteral("final-grades"), pdf});
-        process.start();
-        QVERIFY(process.waitForFinished(60000));
-        QCOMPARE(process.exitCode(), 0);
+        const ToolRun run = runTool({QStringLiteral("print"), folder, QStringLiteral("m7b.n07"),
+                                     QStringLiteral("final-grades"), pdf});
+        QCOMPARE(run.exitCode, 0);
         const QList<PdfWord> words = readPdfWords(pdf);
         QVERIFY(!words.isEmpty());
         const PdfWord *schnitt = findWord(words, QStringLiteral("Schnitt"));

@@ -9,34 +9,9 @@
 #include "safety/newschoolyear.h"
 #include "scriptedprompter.h"
 #include "testfiles.h"
+#include "toolrun.h"
 
 namespace {
-
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run runTool(const QStringList &arguments)
-{
-    QProcess process;
-    process.setProgram(QStringLiteral(VARNOLITH_BINARY_DIR "/varnolith-tool"));
-    process.setArguments(arguments);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start();
-    Run run;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
 
 QStringList studentLines(const QString &path)
 {
@@ -76,7 +51,7 @@ private slots:
         NewYearFolder folder;
         folder.writeExample();
         const auto before = folder.snapshot();
-        const Run run = runTool({QStringLiteral("new-year"), folder.path(), answer});
+        const ToolRun run = runTool({QStringLiteral("new-year"), folder.path(), answer});
         QCOMPARE(run.err, QString());
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(folder.snapshot(), before);
@@ -171,7 +146,7 @@ private slots:
         folder.writeSettings();
         folder.writeClass(QStringLiteral("9c07.quk"), NewYearFolder::students(QStringLiteral("C"), 1, 1));
         folder.writeClass(QStringLiteral("09C07.quk"), NewYearFolder::students(QStringLiteral("D"), 1, 2));
-        const Run run = runTool({QStringLiteral("new-year"), folder.path(), QStringLiteral("keep")});
+        const ToolRun run = runTool({QStringLiteral("new-year"), folder.path(), QStringLiteral("keep")});
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.out, QString());
         QVERIFY(run.err.contains(QStringLiteral("10c")));
@@ -189,14 +164,14 @@ private slots:
     void wrongArgumentsAreRefused()
     {
         QFETCH(QStringList, arguments);
-        const Run run = runTool(arguments);
+        const ToolRun run = runTool(arguments);
         QCOMPARE(run.exitCode, 2);
         QCOMPARE(run.out, QString());
     }
 
     void folderWithoutSettingsIsAProblem()
     {
-        const Run run = runTool({QStringLiteral("new-year"), QStringLiteral("/nirgends/da"),
+        const ToolRun run = runTool({QStringLiteral("new-year"), QStringLiteral("/nirgends/da"),
                                  QStringLiteral("keep")});
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.out, QString());

@@ -5,38 +5,9 @@
 
 #include "pdfwords.h"
 #include "testfiles.h"
+#include "toolrun.h"
 
 namespace {
-
-struct Run
-{
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Run runTool(const QStringList &arguments)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    process.setProcessEnvironment(environment);
-    process.setProgram(QStringLiteral(VARNOLITH_BINARY_DIR "/varnolith-tool"));
-    process.setArguments(arguments);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start();
-    Run run;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
 
 QByteArray planBytes(const QByteArray &name, int blocks)
 {
@@ -68,15 +39,16 @@ private:
         TestFiles::writeBytes(path + QStringLiteral("/bio5.qup"), planBytes("Biologie 5", 30));
         TestFiles::writeBytes(path + QStringLiteral("/init.qup"), planBytes("Vorlage", 30));
         TestFiles::writeBytes(path + QStringLiteral("/kurz.qup"), planBytes("Kurz", 2));
-        TestFiles::writeBytes(path + QStringLiteral("/plan.quc"), "5a M\x84the\r\n6b\tD\r\n");
+        TestFiles::writeBytes(path + QStringLiteral("/plan.quc"),
+                              "5a M\x84the\r\n6b\tD\r\n" + QByteArray("\r\n").repeated(43));
         return path;
     }
 
 private slots:
     void planListInTheWindowsOrder()
     {
-        const Run run = runTool({QStringLiteral("plan"), folder(), QStringLiteral("-")});
-        QCOMPARE(run.code, 0);
+        const ToolRun run = runTool({QStringLiteral("plan"), folder(), QStringLiteral("-")});
+        QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, QStringLiteral("bio5.qup\tBiologie 5\nkurz.qup\tKurz\nmathe7.qup\tMathematik 7\n"));
     }
 
@@ -84,8 +56,8 @@ private slots:
     {
         const QString path = folder();
         const QByteArray before = TestFiles::readBytes(path + QStringLiteral("/mathe7.qup"));
-        const Run run = runTool({QStringLiteral("plan"), path, QStringLiteral("mathe7.qup")});
-        QCOMPARE(run.code, 0);
+        const ToolRun run = runTool({QStringLiteral("plan"), path, QStringLiteral("mathe7.qup")});
+        QCOMPARE(run.exitCode, 0);
         const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 31);
         QCOMPARE(lines[0], QStringLiteral("00\tMathematik 7"));
@@ -96,16 +68,16 @@ private slots:
 
     void shortPlanPrintsWhatWasReadAndFails()
     {
-        const Run run = runTool({QStringLiteral("plan"), folder(), QStringLiteral("kurz.qup")});
-        QCOMPARE(run.code, 1);
+        const ToolRun run = runTool({QStringLiteral("plan"), folder(), QStringLiteral("kurz.qup")});
+        QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.out.count(QLatin1Char('\n')), 3);
         QVERIFY(run.err.contains(QStringLiteral("Der Stoffplan kurz.qup ist unvollständig.")));
     }
 
     void timetableWithDosLetters()
     {
-        const Run run = runTool({QStringLiteral("plan"), folder(), QStringLiteral("plan.quc")});
-        QCOMPARE(run.code, 0);
+        const ToolRun run = runTool({QStringLiteral("plan"), folder(), QStringLiteral("plan.quc")});
+        QCOMPARE(run.exitCode, 0);
         const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 45);
         QCOMPARE(lines[0], QStringLiteral("MO\t1\t5a Mäthe"));
@@ -127,8 +99,8 @@ private slots:
     {
         QFETCH(QString, file);
         QFETCH(int, code);
-        const Run run = runTool({QStringLiteral("plan"), folder(), file});
-        QCOMPARE(run.code, code);
+        const ToolRun run = runTool({QStringLiteral("plan"), folder(), file});
+        QCOMPARE(run.exitCode, code);
         QVERIFY(!run.err.isEmpty());
     }
 
@@ -154,8 +126,8 @@ private slots:
         if (list == QLatin1String("all-plans"))
             TestFiles::writeBytes(path + QStringLiteral("/kurz.qup"), planBytes("Kurz", 30));
         const QString out = m_dir.filePath(list + QStringLiteral(".pdf"));
-        const Run run = runTool({QStringLiteral("print"), path, file, list, out});
-        QCOMPARE(run.code, 0);
+        const ToolRun run = runTool({QStringLiteral("print"), path, file, list, out});
+        QCOMPARE(run.exitCode, 0);
         QList<PdfPage> sizes;
         const QList<PdfWord> found = readPdfWords(out, &sizes);
         QCOMPARE(sizes.size(), pages);
@@ -176,8 +148,8 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, list);
         const QString out = m_dir.filePath(QStringLiteral("nicht.pdf"));
-        const Run run = runTool({QStringLiteral("print"), folder(), file, list, out});
-        QCOMPARE(run.code, 2);
+        const ToolRun run = runTool({QStringLiteral("print"), folder(), file, list, out});
+        QCOMPARE(run.exitCode, 2);
         QVERIFY(!QFile::exists(out));
     }
 };

@@ -15,50 +15,13 @@
 #include "pdfwords.h"
 #include "scriptedprompter.h"
 #include "testfiles.h"
+#include "toolrun.h"
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run runTool(const QStringList &arguments)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    process.setProcessEnvironment(environment);
-    process.setProgram(QStringLiteral(VARNOLITH_BINARY_DIR "/varnolith-tool"));
-    process.setArguments(arguments);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start();
-    Run run;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
-
-QStringList outputLines(const Run &run)
+QStringList outputLines(const ToolRun &run)
 {
     return run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-std::map<QString, QByteArray> snapshot(const QString &folder)
-{
-    std::map<QString, QByteArray> files;
-    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
-        files[name] = TestFiles::readBytes(QDir(folder).filePath(name));
-    return files;
 }
 
 // Group 1 of the list p9a.n07 of the two students of 9a: 1 a points test of 30 in quarters,
@@ -138,7 +101,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(int, result);
         QFETCH(QString, percent);
-        const Run run = runTool(QStringList{QStringLiteral("points-table")} + arguments);
+        const ToolRun run = runTool(QStringList{QStringLiteral("points-table")} + arguments);
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.err, QString());
         const PointsTable table = pointsTable({PointsTableKind(kind), arguments[1], PointsTableResult(result), percent});
@@ -165,7 +128,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(int, exitCode);
         QFETCH(QString, message);
-        const Run run = runTool(QStringList{QStringLiteral("points-table")} + arguments);
+        const ToolRun run = runTool(QStringList{QStringLiteral("points-table")} + arguments);
         QCOMPARE(run.exitCode, exitCode);
         QCOMPARE(run.out, QString());
         if (!message.isEmpty())
@@ -188,12 +151,12 @@ private slots:
         QFETCH(int, test);
         QFETCH(QString, average);
         const QString folder = fixture();
-        const auto before = snapshot(folder);
-        const Run run = runTool({QStringLiteral("max-search"), folder, QStringLiteral("p9a.n07"),
+        const auto before = folderSnapshot(folder);
+        const ToolRun run = runTool({QStringLiteral("max-search"), folder, QStringLiteral("p9a.n07"),
                                  QStringLiteral("1"), QString::number(test), average});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.err, QString());
-        QVERIFY(snapshot(folder) == before);
+        QVERIFY(folderSnapshot(folder) == before);
 
         GradeList list = pointsList();
         list.dynTest = 4;
@@ -228,7 +191,7 @@ private slots:
         QFETCH(QString, test);
         QFETCH(int, exitCode);
         const QString folder = fixture();
-        const Run run = runTool({QStringLiteral("max-search"), folder, QStringLiteral("p9a.n07"), group, test,
+        const ToolRun run = runTool({QStringLiteral("max-search"), folder, QStringLiteral("p9a.n07"), group, test,
                                  QStringLiteral("3")});
         QCOMPARE(run.exitCode, exitCode);
         QCOMPARE(run.out, QString());
@@ -238,12 +201,12 @@ private slots:
     void dynProtocolPrintsWithoutConverting()
     {
         const QString folder = fixture();
-        const auto before = snapshot(folder);
+        const auto before = folderSnapshot(folder);
         const QString out = m_dir.filePath(QStringLiteral("protokoll.pdf"));
-        const Run run = runTool({QStringLiteral("print"), folder, QStringLiteral("p9a.n07"),
+        const ToolRun run = runTool({QStringLiteral("print"), folder, QStringLiteral("p9a.n07"),
                                  QStringLiteral("dyn-protocol"), out});
         QCOMPARE(run.exitCode, 0);
-        QVERIFY(snapshot(folder) == before);
+        QVERIFY(folderSnapshot(folder) == before);
         const QList<PdfWord> words = readPdfWords(out);
         for (const char *word : {"Umwandlung", "dynamischen", "Punkteliste", "Steigerungsrate:", "(korr.)",
                                  "Adler,", "(7,000)", "(6,250)", "2,50"})
@@ -254,7 +217,7 @@ private slots:
     {
         const QString folder = fixture();
         const QString out = m_dir.filePath(QStringLiteral("leer.pdf"));
-        const Run run = runTool({QStringLiteral("print"), folder, QStringLiteral("m9a.n07"),
+        const ToolRun run = runTool({QStringLiteral("print"), folder, QStringLiteral("m9a.n07"),
                                  QStringLiteral("dyn-protocol"), out});
         QCOMPARE(run.exitCode, 1);
         QVERIFY(!run.err.isEmpty());

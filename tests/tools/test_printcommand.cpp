@@ -7,38 +7,9 @@
 
 #include "pdfwords.h"
 #include "testfiles.h"
+#include "toolrun.h"
 
 namespace {
-
-// Runs the tool with its standard input closed and without a display; -1 when it does not end.
-int runTool(const QStringList &arguments, QString *errors = nullptr)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    process.setProcessEnvironment(environment);
-    process.setProgram(QStringLiteral(VARNOLITH_BINARY_DIR "/varnolith-tool"));
-    process.setArguments(arguments);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start();
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return -1;
-    }
-    if (errors)
-        *errors = QString::fromUtf8(process.readAllStandardError());
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-}
-
-std::map<QString, QByteArray> snapshot(const QString &folder)
-{
-    std::map<QString, QByteArray> files;
-    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
-        files[name] = TestFiles::readBytes(QDir(folder).filePath(name));
-    return files;
-}
 
 } // namespace
 
@@ -81,10 +52,10 @@ private slots:
         QFETCH(QString, word);
         QFETCH(bool, landscape);
         const QString folder = fixture();
-        const auto before = snapshot(folder);
+        const auto before = folderSnapshot(folder);
         const QString out = m_dir.filePath(list + QStringLiteral(".pdf"));
-        QCOMPARE(runTool({QStringLiteral("print"), folder, QStringLiteral("m7b.n07"), list, out}), 0);
-        QVERIFY(snapshot(folder) == before);
+        QCOMPARE(runTool({QStringLiteral("print"), folder, QStringLiteral("m7b.n07"), list, out}).exitCode, 0);
+        QVERIFY(folderSnapshot(folder) == before);
         QList<PdfPage> sizes;
         const QList<PdfWord> words = readPdfWords(out, &sizes);
         QCOMPARE(sizes.size(), pages);
@@ -97,7 +68,7 @@ private slots:
     {
         const QString folder = fixture();
         const QString out = m_dir.filePath(QStringLiteral("quer.pdf"));
-        QCOMPARE(runTool({QStringLiteral("print"), folder, QStringLiteral("m7b.n07"), QStringLiteral("overall-landscape"), out}), 0);
+        QCOMPARE(runTool({QStringLiteral("print"), folder, QStringLiteral("m7b.n07"), QStringLiteral("overall-landscape"), out}).exitCode, 0);
         const QList<PdfWord> words = readPdfWords(out);
         const QStringList surnames = {"Bauer,", "Demir,", "Fischer,", "Krause,"};
         for (int k = 1; k <= surnames.size(); ++k) {
@@ -124,9 +95,9 @@ private slots:
         const QString folder = fixture();
         const QString out = m_dir.filePath(QStringLiteral("alt.pdf"));
         TestFiles::writeBytes(out, "old");
-        QString errors;
-        QCOMPARE(runTool(QStringList{QStringLiteral("print"), folder} + arguments + QStringList{out}, &errors), exitCode);
-        QVERIFY(!errors.isEmpty());
+        const ToolRun run = runTool(QStringList{QStringLiteral("print"), folder} + arguments + QStringList{out});
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY(!run.err.isEmpty());
         QCOMPARE(TestFiles::readBytes(out), QByteArray("old"));
     }
 
@@ -156,14 +127,14 @@ private slots:
         QFETCH(int, pages);
         QFETCH(QStringList, words);
         const QString folder = fixture();
-        const auto before = snapshot(folder);
+        const auto before = folderSnapshot(folder);
         const QString out = m_dir.filePath(arguments[1] + QStringLiteral(".pdf"));
         QFile::remove(out);
         QStringList command = {QStringLiteral("print"), folder, arguments[0], arguments[1], out};
         command += arguments.mid(2);
-        QString errors;
-        QCOMPARE(runTool(command, &errors), 0);
-        QVERIFY(snapshot(folder) == before);
+        const ToolRun run = runTool(command);
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(folderSnapshot(folder) == before);
         QList<PdfPage> sizes;
         const QList<PdfWord> pdf = readPdfWords(out, &sizes);
         QCOMPARE(sizes.size(), pages);
@@ -176,12 +147,12 @@ private slots:
         const QString folder = fixture();
         // Five names per form, with running numbers.
         TestFiles::writeBytes(QDir(folder).filePath(QStringLiteral("var.quc")), "15\r\n6,3\r\n5\r\n10\r\n80\r\n 1 \r\n");
-        const auto before = snapshot(folder);
+        const auto before = folderSnapshot(folder);
         const QString out = m_dir.filePath(QStringLiteral("namen.pdf"));
-        QString errors;
-        QCOMPARE(runTool({QStringLiteral("print"), folder, QStringLiteral("7b07.quk"), QStringLiteral("name-list"), out}, &errors), 0);
-        QCOMPARE(errors.count(QStringLiteral("Nächste Seite!")), 2);
-        QVERIFY(snapshot(folder) == before);
+        const ToolRun run = runTool({QStringLiteral("print"), folder, QStringLiteral("7b07.quk"), QStringLiteral("name-list"), out});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err.count(QStringLiteral("Nächste Seite!")), 2);
+        QVERIFY(folderSnapshot(folder) == before);
         QList<PdfPage> sizes;
         const QList<PdfWord> words = readPdfWords(out, &sizes);
         QCOMPARE(sizes.size(), 3);
@@ -217,16 +188,16 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(int, exitCode);
         const QString folder = fixture();
-        const auto before = snapshot(folder);
+        const auto before = folderSnapshot(folder);
         const QString out = m_dir.filePath(QStringLiteral("alt.pdf"));
         TestFiles::writeBytes(out, "old");
         QStringList command = {QStringLiteral("print"), folder, arguments[0], arguments[1], out};
         command += arguments.mid(2);
-        QString errors;
-        QCOMPARE(runTool(command, &errors), exitCode);
-        QVERIFY(!errors.isEmpty());
+        const ToolRun run = runTool(command);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY(!run.err.isEmpty());
         QCOMPARE(TestFiles::readBytes(out), QByteArray("old"));
-        QVERIFY(snapshot(folder) == before);
+        QVERIFY(folderSnapshot(folder) == before);
     }
 };
 

@@ -5,34 +5,9 @@
 #include "platform/cancellingprompter.h"
 #include "reconcilefolders.h"
 #include "testfiles.h"
+#include "toolrun.h"
 
 namespace {
-
-struct Run
-{
-    int exitCode = -1;
-    QStringList out;
-    QString err;
-};
-
-Run runTool(const QStringList &arguments)
-{
-    QProcess process;
-    process.setProgram(QStringLiteral(VARNOLITH_BINARY_DIR "/varnolith-tool"));
-    process.setArguments(arguments);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start();
-    Run run;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-    run.out = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
 
 // Class 9a of three students; m9a.n07 here and at source 1 differ in a result and a remark,
 // and the source's copy holds a row of student 77, whom this computer does not know.
@@ -93,9 +68,9 @@ private slots:
         Fixture f;
         const auto here = ReconcileFolders::snapshot(f.folders.here());
         const auto there = ReconcileFolders::snapshot(f.folders.source(0));
-        const Run run = runTool({QStringLiteral("reconcile-plan"), f.folders.here(), f.folders.source(0), operation});
+        const ToolRun run = runTool({QStringLiteral("reconcile-plan"), f.folders.here(), f.folders.source(0), operation});
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.out, lines);
+        QCOMPARE(run.outLines(), lines);
         QCOMPARE(ReconcileFolders::snapshot(f.folders.here()), here);
         QCOMPARE(ReconcileFolders::snapshot(f.folders.source(0)), there);
     }
@@ -104,10 +79,10 @@ private slots:
     {
         Fixture f;
         const QString missing = f.folders.source(2) + QStringLiteral("fehlt");
-        Run run = runTool({QStringLiteral("reconcile-plan"), f.folders.here(), missing,
+        ToolRun run = runTool({QStringLiteral("reconcile-plan"), f.folders.here(), missing,
                            QStringLiteral("abgleichen")});
         QCOMPARE(run.exitCode, 1);
-        QVERIFY(run.out.isEmpty());
+        QVERIFY(run.outLines().isEmpty());
         QVERIFY(run.err.contains(QStringLiteral("Abgleichpfad nicht erreichbar: ")));
         run = runTool({QStringLiteral("reconcile-plan"), f.folders.here(), f.folders.here(),
                        QStringLiteral("noten")});
@@ -134,11 +109,11 @@ private slots:
         const auto here = ReconcileFolders::snapshot(f.folders.here());
         const auto there = ReconcileFolders::snapshot(f.folders.source(0));
         const QString out = f.folders.sourcePath(1, QStringLiteral("merged.n07"));
-        const Run run = runTool({QStringLiteral("merge"), f.folders.here(), QStringLiteral("m9a.n07"),
+        const ToolRun run = runTool({QStringLiteral("merge"), f.folders.here(), QStringLiteral("m9a.n07"),
                                  f.other(), out, answer});
         QCOMPARE(run.exitCode, 0);
         const QString given = answer == QLatin1String("dort") ? QStringLiteral("dort") : QStringLiteral("hier");
-        QCOMPARE(run.out, QStringList({QStringLiteral("question\tMemo: Schüler2, Anna\t") + given,
+        QCOMPARE(run.outLines(), QStringList({QStringLiteral("question\tMemo: Schüler2, Anna\t") + given,
                                        QStringLiteral("cell\t1\t1\t1\t300\t250\t250"),
                                        QStringLiteral("unknown\t77"),
                                        QStringLiteral("result\tmerged\tverschieden: Memo: Schüler2, Anna")}));
@@ -158,11 +133,11 @@ private slots:
         f.folders.writeList(f.folders.source(0), QStringLiteral("m9a.n07"), QStringLiteral("9a"), grouped,
                             {}, {77});
         const QString out = f.folders.sourcePath(1, QStringLiteral("merged.n07"));
-        const Run run = runTool({QStringLiteral("merge"), f.folders.here(), QStringLiteral("m9a.n07"),
+        const ToolRun run = runTool({QStringLiteral("merge"), f.folders.here(), QStringLiteral("m9a.n07"),
                                  f.other(), out, QStringLiteral("hier")});
         QCOMPARE(run.exitCode, 1);
         // The unknown row stays in the copy that is not written, so it is not named.
-        QCOMPARE(run.out, QStringList{QStringLiteral(
+        QCOMPARE(run.outLines(), QStringList{QStringLiteral(
                               "result\trefused\tNotenliste m9a.n07 (Mathematik): KEIN Abgleich! (Gruppenänderung)")});
         QVERIFY(!QFile::exists(out));
     }
@@ -182,10 +157,10 @@ private slots:
         const auto there = ReconcileFolders::snapshot(f.folders.source(0));
         const QString out = where == QLatin1String("folder") ? f.folders.herePath(QStringLiteral("x.n07"))
                                                              : f.other();
-        const Run run = runTool({QStringLiteral("merge"), f.folders.here(), QStringLiteral("m9a.n07"),
+        const ToolRun run = runTool({QStringLiteral("merge"), f.folders.here(), QStringLiteral("m9a.n07"),
                                  f.other(), out, QStringLiteral("hier")});
         QCOMPARE(run.exitCode, 2);
-        QVERIFY(run.out.isEmpty());
+        QVERIFY(run.outLines().isEmpty());
         QCOMPARE(ReconcileFolders::snapshot(f.folders.here()), here);
         QCOMPARE(ReconcileFolders::snapshot(f.folders.source(0)), there);
     }

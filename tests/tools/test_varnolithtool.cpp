@@ -6,44 +6,9 @@
 #include <map>
 
 #include "testfiles.h"
+#include "toolrun.h"
 
 namespace {
-
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// Runs the tool with its standard input closed, so a prompt waiting for an answer could not
-// hold it; a run that does not end fails the test.
-Run runTool(const QStringList &arguments)
-{
-    QProcess process;
-    process.setProgram(QStringLiteral(VARNOLITH_BINARY_DIR "/varnolith-tool"));
-    process.setArguments(arguments);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start();
-    Run run;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
-
-std::map<QString, QByteArray> snapshot(const QString &folder)
-{
-    std::map<QString, QByteArray> files;
-    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
-        files[name] = TestFiles::readBytes(QDir(folder).filePath(name));
-    return files;
-}
 
 } // namespace
 
@@ -66,8 +31,8 @@ private slots:
     void averagesReproduceTheWorkedExample()
     {
         const QString folder = fixture(QStringLiteral("gradelist-worked"));
-        const auto before = snapshot(folder);
-        const Run run = runTool({QStringLiteral("averages"), folder, QStringLiteral("m9a.n07")});
+        const auto before = folderSnapshot(folder);
+        const ToolRun run = runTool({QStringLiteral("averages"), folder, QStringLiteral("m9a.n07")});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.err, QString());
         const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -79,7 +44,7 @@ private slots:
         const QString expected = QString::fromUtf8(TestFiles::readBytes(
             TestFiles::dataFolder(QStringLiteral("tool-averages/m9a.n07.txt"))));
         QCOMPARE(run.out, expected);
-        QVERIFY(snapshot(folder) == before);
+        QVERIFY(folderSnapshot(folder) == before);
     }
 
     void averagesOfPointsTestsShowTheirGrades()
@@ -91,7 +56,7 @@ private slots:
         lines[14] = QStringLiteral(" 2x 30");
         lines[63 + 6] = QStringLiteral(" 225 ");
         TestFiles::writeLines(file, lines);
-        const Run run = runTool({QStringLiteral("averages"), folder, QStringLiteral("m9a.n07")});
+        const ToolRun run = runTool({QStringLiteral("averages"), folder, QStringLiteral("m9a.n07")});
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.out.split(QLatin1Char('\n')).contains(QStringLiteral("1\t1\t1\t225\t220")));
     }
@@ -99,8 +64,8 @@ private slots:
     void checkReportsEveryProblem()
     {
         const QString folder = fixture(QStringLiteral("tool-check"));
-        const auto before = snapshot(folder);
-        const Run run = runTool({QStringLiteral("check"), folder});
+        const auto before = folderSnapshot(folder);
+        const ToolRun run = runTool({QStringLiteral("check"), folder});
         QCOMPARE(run.exitCode, 1);
         const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         const QStringList expected = {
@@ -113,12 +78,12 @@ private slots:
         QCOMPARE(lines.size(), expected.size());
         for (int i = 0; i < expected.size(); ++i)
             QVERIFY2(lines[i].startsWith(expected[i]), qPrintable(lines[i]));
-        QVERIFY(snapshot(folder) == before);
+        QVERIFY(folderSnapshot(folder) == before);
     }
 
     void checkOfSoundFolderIsQuiet()
     {
-        const Run run = runTool({QStringLiteral("check"), fixture(QStringLiteral("gradelist-worked"))});
+        const ToolRun run = runTool({QStringLiteral("check"), fixture(QStringLiteral("gradelist-worked"))});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, QString());
     }
@@ -154,7 +119,7 @@ private slots:
             arguments[1] = arguments[1] == QLatin1String("nowhere") ? m_dir.filePath(arguments[1])
                                                                     : fixture(arguments[1]);
         }
-        const Run run = runTool(arguments);
+        const ToolRun run = runTool(arguments);
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2((run.err + run.out).contains(error), qPrintable(run.err + run.out));
     }

@@ -30,21 +30,6 @@ int classLevel(const QString &designation)
     return static_cast<int>(Numbers::numericValue(designation));
 }
 
-// Replaces `path` with `bytes` under the file error prompt; false when given up.
-bool replaceWithPrompt(WorkingState &state, const QString &path, const QByteArray &bytes)
-{
-    for (;;) {
-        QString error;
-        auto replacement = state.files.beginReplace(path, error);
-        if (replacement && replacement->write(bytes, error) && replacement->flush(error)
-            && replacement->commit(error))
-            return true;
-        replacement.reset();
-        if (!showFileErrorPrompt(state.prompter, error))
-            return false;
-    }
-}
-
 // The entry of `folder` named `name` without regard to case, or `name` itself when none is.
 QString entryIgnoringCase(const QStringList &entries, const QString &name)
 {
@@ -557,19 +542,61 @@ QString skExportFilePath(FileIo &files, const QString &medium)
     return Paths::join(folder, QStringLiteral("ZEUG_EXP.DBF"));
 }
 
-SkExportResult exportSkGrades(WorkingState &state, const FinalGradeSheet &sheet,
-                              const NameTest &test, const SkExportRequest &request, bool append)
+namespace {
+
+// Makes the folders of the export file on `medium` as far as they are missing and returns the
+// path of the file. A folder that cannot be made is met when the file is created, under the
+// file error prompt, whose Retry comes back here first.
+QString makeSkExportFolders(FileIo &files, const QString &medium)
 {
-    SkExportResult result;
-    FileIo &files = state.files;
     QString error;
-    const QString exportFolder = subfolderIgnoringCase(files, request.medium, QStringLiteral("SK-Export"));
+    const QString exportFolder = subfolderIgnoringCase(files, medium, QStringLiteral("SK-Export"));
     if (!files.openFolder(exportFolder, error))
         files.makeFolder(exportFolder, error);
     const QString folder = subfolderIgnoringCase(files, exportFolder, QStringLiteral("SKNV-Noten"));
     if (!files.openFolder(folder, error))
         files.makeFolder(folder, error);
-    const QString path = skExportFilePath(files, request.medium);
+    return skExportFilePath(files, medium);
+}
+
+// Writes the export file under the file error prompt: Retry makes the folders again and starts
+// the replacement over; false when the user gave it up.
+bool writeSkExportFile(WorkingState &state, const QString &medium, QString path,
+                       const QByteArray &bytes)
+{
+    for (;;) {
+        QString error;
+        auto replacement = state.files.beginReplace(path, error);
+        if (replacement && replacement->write(bytes, error) && replacement->flush(error)
+            && replacement->commit(error))
+            return true;
+        replacement.reset();
+        if (!showFileErrorPrompt(state.prompter, error))
+            return false;
+        path = makeSkExportFolders(state.files, medium);
+    }
+}
+
+// Reads the existing export file under the file error prompt; false when the user cancelled.
+bool readSkExportFile(WorkingState &state, const QString &path, QByteArray &bytes)
+{
+    for (;;) {
+        QString error;
+        if (state.files.readAll(path, bytes, error))
+            return true;
+        if (!showFileErrorPrompt(state.prompter, error))
+            return false;
+    }
+}
+
+} // namespace
+
+SkExportResult exportSkGrades(WorkingState &state, const FinalGradeSheet &sheet,
+                              const NameTest &test, const SkExportRequest &request, bool append)
+{
+    SkExportResult result;
+    FileIo &files = state.files;
+    const QString path = makeSkExportFolders(files, request.medium);
 
     QList<QStringList> records;
     for (const NameTest::Row &row : test.rows())
@@ -578,7 +605,7 @@ SkExportResult exportSkGrades(WorkingState &state, const FinalGradeSheet &sheet,
 
     QByteArray existing;
     const bool appending = append && files.exists(path);
-    if (appending && !files.readAll(path, existing, error)) {
+    if (appending && !readSkExportFile(state, path, existing)) {
         state.prompter.message(QStringLiteral("Fehler beim Export!"), Prompter::Icon::Error);
         return result;
     }
@@ -588,7 +615,7 @@ SkExportResult exportSkGrades(WorkingState &state, const FinalGradeSheet &sheet,
                                Prompter::Icon::Error);
         return result;
     }
-    if (!replaceWithPrompt(state, path, file)) {
+    if (!writeSkExportFile(state, request.medium, path, file)) {
         state.prompter.message(QStringLiteral("Fehler beim Export!"), Prompter::Icon::Error);
         return result;
     }

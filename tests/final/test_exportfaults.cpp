@@ -1,0 +1,223 @@
+#include <QDir>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+#include "app/workingstate.h"
+#include "classes/dbffile.h"
+#include "faultrun.h"
+#include "final/fivepluswindialog.h"
+#include "final/reportexport.h"
+#include "testfiles.h"
+
+namespace {
+
+// How often the user answers Retry before giving up when a step fails for good.
+constexpr int kRetriesForGood = 2;
+
+// Class 7b of three students with whole report-card grades, its grade list "Mathematik".
+struct ExportClass
+{
+    FinalGradeSheet sheet;
+    NameTest test;
+
+    void fill(WorkingState &state, const QStringList &grades)
+    {
+        state.activeClass = QStringLiteral("7b");
+        state.gradeList.title = QStringLiteral("Mathematik");
+        const QStringList names = {QStringLiteral("wMüller, Anna"), QStringLiteral("mHuber, Tom"),
+                                   QStringLiteral("mKoch, Ben")};
+        sheet = FinalGradeSheet();
+        state.roster.count = int(names.size());
+        for (int i = 0; i < names.size(); ++i) {
+            state.roster.students[i + 1].nameField = names[i];
+            sheet.rows[i].rowStudent = i + 1;
+            sheet.rows[i].finalGradeText = grades.value(i);
+        }
+        test.build(state.roster, {}, false);
+    }
+};
+
+QString fivePlusWinFile()
+{
+    return fivePlusWinFileName(QStringLiteral("7b"), QStringLiteral("0708"),
+                               defaultHalfYear(QStringLiteral("7b"), FinalGradeMode::whole),
+                               QStringLiteral("M"));
+}
+
+// "Speichern" of the 5PlusWin dialog; done when it says "Speichern fertig.".
+bool saveThroughDialog(WorkingState &state, FaultPrompter &prompter, const FinalGradeSheet &sheet)
+{
+    FivePlusWinDialog dialog(state, sheet);
+    dialog.show();
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("ok")), Qt::LeftButton);
+    return prompter.messages.contains(QStringLiteral("Speichern fertig."));
+}
+
+// An export file holding two records of class RS07A.
+QByteArray earlierExport()
+{
+    QByteArray file;
+    buildSkExportFile(nullptr,
+                      {skExportValues({{}, QStringLiteral("RS07A"), QStringLiteral("Deutsch"), QStringLiteral("Infonoten")},
+                                      SkName{QStringLiteral("Ott"), QStringLiteral("Max")}, QStringLiteral("2")),
+                       skExportValues({{}, QStringLiteral("RS07A"), QStringLiteral("Deutsch"), QStringLiteral("Infonoten")},
+                                      SkName{QStringLiteral("Berg"), QStringLiteral("Ida")}, QStringLiteral("1-2"))},
+                      file);
+    return file;
+}
+
+void putEarlierExport(const QString &folder, const QString &sub = QStringLiteral("SK-Export/SKNV-Noten"))
+{
+    QDir(folder).mkpath(sub);
+    TestFiles::writeBytes(folder + QLatin1Char('/') + sub + QStringLiteral("/ZEUG_EXP.DBF"), earlierExport());
+}
+
+QList<WritePath> writePaths()
+{
+    auto exportClass = std::make_shared<ExportClass>();
+    const auto setUp = [exportClass](WorkingState &state, FaultPrompter &) {
+        exportClass->fill(state, {QStringLiteral("2-3"), QStringLiteral("1"), QString()});
+        return true;
+    };
+    const auto exportTo = [exportClass](bool append) {
+        return [exportClass, append](WorkingState &state, FaultPrompter &) {
+            const SkExportRequest request{state.transferPath, QStringLiteral("RS07B"),
+                                          QStringLiteral("Mathematik"), QStringLiteral("Ganze Noten")};
+            return exportSkGrades(state, exportClass->sheet, exportClass->test, request, append).done;
+        };
+    };
+    const auto nothing = [](const QString &) {};
+    return {
+        {QStringLiteral("5PlusWin file new"), nothing, setUp,
+         [exportClass](WorkingState &state, FaultPrompter &prompter) {
+             return saveThroughDialog(state, prompter, exportClass->sheet);
+         }},
+        {QStringLiteral("5PlusWin file replaced"),
+         [](const QString &folder) {
+             TestFiles::writeLines(folder + QLatin1Char('/') + fivePlusWinFile(),
+                                   {QStringLiteral("Alt"), QStringLiteral("Eva"), QStringLiteral("4")});
+         },
+         setUp,
+         [exportClass](WorkingState &state, FaultPrompter &prompter) {
+             return saveThroughDialog(state, prompter, exportClass->sheet);
+         }},
+        {QStringLiteral("ZEUG_EXP.DBF created with its folders"), nothing, setUp, exportTo(false)},
+        {QStringLiteral("ZEUG_EXP.DBF appended"), [](const QString &folder) { putEarlierExport(folder); },
+         setUp, exportTo(true)},
+        {QStringLiteral("ZEUG_EXP.DBF appended in folders of other case"),
+         [](const QString &folder) { putEarlierExport(folder, QStringLiteral("sk-export/sknv-noten")); },
+         setUp, exportTo(true)},
+        {QStringLiteral("ZEUG_EXP.DBF replaced"), [](const QString &folder) { putEarlierExport(folder); },
+         setUp, exportTo(false)},
+        {QStringLiteral("skz_daten.quc"),
+         [](const QString &folder) {
+             TestFiles::writeLines(folder + QStringLiteral("/skz_daten.quc"),
+                                   {QStringLiteral("y"), QStringLiteral("y"), QStringLiteral("RS")});
+         },
+         {},
+         [](WorkingState &state, FaultPrompter &) {
+             SkSettings settings;
+             settings.prefix = QStringLiteral("GHS");
+             settings.subjects = {QStringLiteral("Mathematik"), QStringLiteral("Deutsch")};
+             return saveSkSettings(state, settings);
+         }},
+    };
+}
+
+const WritePath *findPath(const QList<WritePath> &paths, const QString &name)
+{
+    for (const WritePath &path : paths) {
+        if (path.name == name)
+            return &path;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// Every file step of the report-card exports fails in turn, once or for good, and the user
+// answers Retry or Cancel: each file is its previous or its new version, nothing else is left in
+// the folders, and what was not written is never reported as done.
+class TestExportFaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void failedStepKeepsOldOrNewFile_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<bool>("forGood");
+        QTest::addColumn<FaultAnswer>("answer");
+        for (const WritePath &path : writePaths()) {
+            const QStringList steps = cleanSteps(path);
+            QVERIFY2(steps.size() >= 4, qPrintable(path.name));
+            for (int n = 1; n <= steps.size(); ++n) {
+                for (const bool forGood : {false, true}) {
+                    for (const FaultAnswer answer : {FaultAnswer::Retry, FaultAnswer::Cancel}) {
+                        QTest::addRow("%s, step %d (%s), %s, %s", qPrintable(path.name), n,
+                                      qPrintable(steps[n - 1]), forGood ? "for good" : "once",
+                                      faultAnswerName(answer))
+                            << path.name << n << forGood << answer;
+                    }
+                }
+            }
+        }
+    }
+
+    void failedStepKeepsOldOrNewFile()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, step);
+        QFETCH(bool, forGood);
+        QFETCH(FaultAnswer, answer);
+        const QList<WritePath> paths = writePaths();
+        const WritePath *writePath = findPath(paths, path);
+        QVERIFY(writePath);
+        FolderSnapshot clean;
+        QVERIFY(!cleanSteps(*writePath, &clean).isEmpty());
+        const FaultRun run = runWithFault(*writePath, step, forGood, answer, kRetriesForGood);
+        const QString problem = faultRunProblem(*writePath, run, clean, forGood, answer);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+
+    // The faults these runs found, each as the run that showed it.
+    void regressions_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("stepName");
+        QTest::addColumn<FaultAnswer>("answer");
+        QTest::newRow("regressionExportFolderNotMadeAgainOnRetry")
+            << QStringLiteral("ZEUG_EXP.DBF created with its folders") << QStringLiteral("MakeFolder SK-Export")
+            << FaultAnswer::Retry;
+        QTest::newRow("regressionExportSubfolderNotMadeAgainOnRetry")
+            << QStringLiteral("ZEUG_EXP.DBF created with its folders") << QStringLiteral("MakeFolder SKNV-Noten")
+            << FaultAnswer::Retry;
+        QTest::newRow("regressionUnreadableExportFileOffersNoRetry")
+            << QStringLiteral("ZEUG_EXP.DBF appended") << QStringLiteral("Read ZEUG_EXP.DBF") << FaultAnswer::Retry;
+        QTest::newRow("regressionUnreadableExportFileNotNamed")
+            << QStringLiteral("ZEUG_EXP.DBF appended") << QStringLiteral("Read ZEUG_EXP.DBF") << FaultAnswer::Cancel;
+    }
+
+    void regressions()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, stepName);
+        QFETCH(FaultAnswer, answer);
+        const QList<WritePath> paths = writePaths();
+        const WritePath *writePath = findPath(paths, path);
+        QVERIFY(writePath);
+        FolderSnapshot clean;
+        const int step = int(cleanSteps(*writePath, &clean).indexOf(stepName)) + 1;
+        QVERIFY(step > 0);
+        const FaultRun run = runWithFault(*writePath, step, false, answer, kRetriesForGood);
+        QCOMPARE(run.reportedDone, answer == FaultAnswer::Retry);
+        const QString problem = faultRunProblem(*writePath, run, clean, false, answer);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+};
+
+QTEST_MAIN(TestExportFaults)
+#include "test_exportfaults.moc"

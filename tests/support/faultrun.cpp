@@ -1,0 +1,182 @@
+#include "faultrun.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <optional>
+#include <set>
+
+#include "app/workingstate.h"
+#include "testfiles.h"
+
+FolderSnapshot snapshotFolder(const QString &folder)
+{
+    FolderSnapshot files;
+    const QDir root(folder);
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files[root.relativeFilePath(path)] = TestFiles::readBytes(path);
+    }
+    return files;
+}
+
+const char *faultAnswerName(FaultAnswer answer)
+{
+    switch (answer) {
+    case FaultAnswer::Retry: return "Retry";
+    case FaultAnswer::Cancel: return "Cancel";
+    case FaultAnswer::Abort: return "Abort";
+    case FaultAnswer::Ignore: return "Ignore";
+    }
+    return "";
+}
+
+Prompter::Answer FaultPrompter::ask(Icon icon, Buttons buttons, const QString &title,
+                                    const QString &text, Answer preselected)
+{
+    const bool fileError = buttons == Buttons::AbortRetryIgnore
+        || (buttons == Buttons::RetryCancel && title == QLatin1String("Fehler aufgetreten"));
+    if (fileError) {
+        shown.append({icon, buttons, title, text});
+        fileErrors << text;
+        const bool retry = m_answer == FaultAnswer::Retry && fileErrors.size() <= m_retries;
+        if (retry)
+            return Answer::Retry;
+        if (buttons == Buttons::RetryCancel)
+            return Answer::Cancel;
+        return m_answer == FaultAnswer::Ignore ? Answer::Ignore : Answer::Abort;
+    }
+    if (buttons == Buttons::Ok) {
+        shown.append({icon, buttons, title, text});
+        messages << text;
+        return Answer::Ok;
+    }
+    for (const auto &[part, answer] : std::as_const(questions)) {
+        if (text.contains(part)) {
+            shown.append({icon, buttons, title, text});
+            return answer;
+        }
+    }
+    return ScriptedPrompter::ask(icon, buttons, title, text, preselected);
+}
+
+namespace {
+
+// A state on `folder` as the program folder and the transfer path, school year 07.
+struct PathState
+{
+    PathState(const QString &folder, FaultPrompter &prompter, FileIo &files)
+        : state(prompter, files)
+    {
+        state.programFolder = folder + QLatin1Char('/');
+        state.transferPath = folder + QLatin1Char('/');
+        state.settings.schoolYear = QStringLiteral("07");
+    }
+    WorkingState state;
+};
+
+} // namespace
+
+QStringList cleanSteps(const WritePath &path, FolderSnapshot *result)
+{
+    QTemporaryDir dir;
+    path.prepare(dir.path());
+    FaultPrompter prompter(FaultAnswer::Cancel, 0);
+    FaultyFileIo files;
+    PathState on(dir.path(), prompter, files);
+    if (path.setUp && !path.setUp(on.state, prompter))
+        return {};
+    const qsizetype before = files.steps().size();
+    if (!path.write(on.state, prompter) || !prompter.fileErrors.isEmpty())
+        return {};
+    if (result)
+        *result = snapshotFolder(dir.path());
+    return files.steps().mid(before);
+}
+
+FaultRun runWithFault(const WritePath &path, int step, bool forGood, FaultAnswer answer,
+                      int retries)
+{
+    FaultRun run;
+    QTemporaryDir dir;
+    path.prepare(dir.path());
+    run.before = snapshotFolder(dir.path());
+    FaultPrompter prompter(answer, retries);
+    FaultyFileIo files;
+    PathState on(dir.path(), prompter, files);
+    if (path.setUp && !path.setUp(on.state, prompter))
+        return run;
+    files.failStep(int(files.steps().size()) + step, forGood);
+    run.reportedDone = path.write(on.state, prompter);
+    files.clearFaults();
+    run.failures = files.failures;
+    run.after = snapshotFolder(dir.path());
+    run.fileErrors = prompter.fileErrors;
+    run.messages = prompter.messages;
+    for (const ScriptedPrompter::Shown &shown : std::as_const(prompter.shown))
+        run.shown << shown.text;
+    return run;
+}
+
+QString faultRunProblem(const WritePath &path, const FaultRun &run, const FolderSnapshot &clean,
+                        bool forGood, FaultAnswer answer)
+{
+    if (run.failures == 0)
+        return QStringLiteral("no step failed");
+    std::set<QString> names;
+    for (const auto *files : {&run.before, &run.after, &clean}) {
+        for (const auto &[name, bytes] : *files)
+            names.insert(name);
+    }
+    bool allNew = true;
+    QStringList notNew;
+    for (const QString &name : names) {
+        const auto at = [&name](const FolderSnapshot &files) -> std::optional<QByteArray> {
+            const auto found = files.find(name);
+            return found == files.end() ? std::nullopt : std::optional<QByteArray>(found->second);
+        };
+        const auto now = at(run.after);
+        const auto old = at(run.before);
+        const auto wanted = at(clean);
+        if (now != wanted) {
+            allNew = false;
+            notNew << QFileInfo(name).fileName();
+        }
+        if (now == old || now == wanted)
+            continue;
+        if (!old && !wanted)
+            return QStringLiteral("a stray file is left: ") + name;
+        return QStringLiteral("%1 is neither its previous nor its new version (%2 bytes)")
+            .arg(name)
+            .arg(now ? now->size() : -1);
+    }
+    if (run.reportedDone && !allNew)
+        return QStringLiteral("reported as done, but not every file is new");
+    if (!forGood && answer == FaultAnswer::Retry && !run.reportedDone)
+        return QStringLiteral("a single failure answered Retry did not end as done; shown: ")
+            + run.shown.join(QStringLiteral(" | "));
+    if (run.shown.isEmpty() && !(run.reportedDone && allNew))
+        return QStringLiteral("a failure changed the outcome without a word to the user");
+    if (!path.doneMessage.isEmpty()) {
+        const bool told = std::any_of(run.messages.cbegin(), run.messages.cend(),
+                                      [&path](const QString &m) { return m.contains(path.doneMessage); });
+        if (told != run.reportedDone)
+            return told ? QStringLiteral("the done message was shown for work not done")
+                        : QStringLiteral("the work was done but the done message is missing");
+    }
+    if (!run.reportedDone && run.fileErrors.isEmpty() && run.messages.isEmpty())
+        return QStringLiteral("not done and nothing said");
+    // What stayed undone is named: at least one file that did not get its new version.
+    const QString said = run.shown.join(QLatin1Char('\n'));
+    if (!notNew.isEmpty()
+        && std::none_of(notNew.cbegin(), notNew.cend(),
+                        [&said](const QString &name) { return said.contains(name, Qt::CaseInsensitive); }))
+        return QStringLiteral("none of the files left undone is named: ") + notNew.join(QStringLiteral(", "))
+            + QStringLiteral("; shown: ") + run.shown.join(QStringLiteral(" | "));
+    return {};
+}

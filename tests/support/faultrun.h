@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+
+#include "faultyfileio.h"
+#include "scriptedprompter.h"
+
+struct WorkingState;
+
+// Running one write path again and again with step k of it failing, once or for good, for every
+// k, and checking what each run leaves behind and tells the user.
+
+// The files of a folder and of its subfolders, by their path inside it ("SK-Export/x.dbf").
+using FolderSnapshot = std::map<QString, QByteArray>;
+FolderSnapshot snapshotFolder(const QString &folder);
+
+// How the user meets the file error prompt of a failed step.
+enum class FaultAnswer { Retry, Cancel, Abort, Ignore };
+const char *faultAnswerName(FaultAnswer answer);
+
+// The user of a run with faults. The common file error prompt ("Fehler aufgetreten",
+// Retry/Cancel) and Abort/Retry/Ignore boxes are answered by the policy: Retry up to
+// `retries` times, then Cancel (Abort); Cancel, Abort and Ignore at once (Cancel stands for Abort
+// on the one box, Abort and Ignore for Cancel on the other). Messages with an OK button only are
+// recorded and confirmed. Questions are answered by the first entry of `questions` whose text
+// part they contain, else from the script, and an unscripted one fails the test.
+class FaultPrompter : public ScriptedPrompter
+{
+public:
+    FaultPrompter(FaultAnswer answer, int retries) : m_answer(answer), m_retries(retries) {}
+
+    Answer ask(Icon icon, Buttons buttons, const QString &title, const QString &text,
+               Answer preselected) override;
+
+    QList<std::pair<QString, Answer>> questions;
+    QStringList fileErrors; // the texts of the file error prompts, in order
+    QStringList messages;   // the texts of the messages with an OK button only
+
+private:
+    FaultAnswer m_answer;
+    int m_retries;
+};
+
+// One write path of the program, run on a fresh folder each time.
+struct WritePath
+{
+    using Step = std::function<bool(WorkingState &state, FaultPrompter &prompter)>;
+
+    WritePath(QString name_, std::function<void(const QString &)> prepare_, Step setUp_,
+              Step write_, QString doneMessage_ = {})
+        : name(std::move(name_)), prepare(std::move(prepare_)), setUp(std::move(setUp_)),
+          write(std::move(write_)), doneMessage(std::move(doneMessage_))
+    {
+    }
+
+    QString name;
+    // Puts the previous files into the folder (with plain file calls, not through the file
+    // layer under test).
+    std::function<void(const QString &folder)> prepare;
+    // Loads what the write needs; its file steps are not counted.
+    Step setUp;
+    // The write itself; true when it reported the work as done (its return value, a message).
+    Step write;
+    // The message that tells the user the work is done; shown exactly when it was.
+    QString doneMessage;
+};
+
+struct FaultRun
+{
+    FolderSnapshot before;
+    FolderSnapshot after;
+    bool reportedDone = false;
+    int failures = 0;
+    QStringList fileErrors;
+    QStringList messages;
+    QStringList shown; // every box, file error prompts included
+};
+
+// The steps of a clean run of `path`, in order (empty when it could not be set up or did not
+// report the work as done).
+QStringList cleanSteps(const WritePath &path, FolderSnapshot *result = nullptr);
+// Runs `path` with step `step` (counted from the start of the write) failing once or for good.
+FaultRun runWithFault(const WritePath &path, int step, bool forGood, FaultAnswer answer,
+                      int retries);
+// What is wrong with a run against the result of a clean run `clean`; empty when nothing is:
+// every file is its previous or its new version byte for byte and no other file is there; a
+// run reported as done left every new version; a single failure answered Retry still ends as
+// done; a run not done, or one that met a failure, showed it; the done message is shown exactly
+// when the run was reported as done.
+QString faultRunProblem(const WritePath &path, const FaultRun &run, const FolderSnapshot &clean,
+                        bool forGood, FaultAnswer answer);

@@ -269,8 +269,10 @@ void removeStudent(WorkingState &state)
     roster.currentStudent = 0;
 }
 
-int highestStudentNumberOfYear(WorkingState &state)
+int highestStudentNumberOfYear(WorkingState &state, bool *complete)
 {
+    if (complete)
+        *complete = true;
     // The scan reads into a roster of its own, so the loaded class and its unsaved changes stay
     // as they are.
     int highest = highestStudentNumber(state.roster, -1);
@@ -279,7 +281,8 @@ int highestStudentNumberOfYear(WorkingState &state)
             continue;
         ClassRoster scanned;
         bool countRead = false;
-        readClassFile(state, designation, scanned, countRead);
+        if (!readClassFile(state, designation, scanned, countRead) && complete)
+            *complete = false;
         highest = highestStudentNumber(scanned, highest);
     }
     return highest == -1 ? 0 : highest;

@@ -44,8 +44,10 @@ bool insertStudent(WorkingState &state);
 void removeStudent(WorkingState &state);
 
 // The highest student number of the loaded roster and of every class of the class list, read
-// without touching the roster; 0 when none holds a number.
-int highestStudentNumberOfYear(WorkingState &state);
+// without touching the roster; 0 when none holds a number. `complete`, when given, is set to
+// false when the user cancelled the file error prompt of a class file, whose numbers are then
+// not counted.
+int highestStudentNumberOfYear(WorkingState &state, bool *complete = nullptr);
 
 // The number for a new student, " 18": one more than the highest number handed out or found.
 // The first call of a run scans every class of the class list for the highest number.

@@ -278,11 +278,14 @@ bool readDbfRecordPrompting(WorkingState &state, DbfReader &reader, qint64 n, QS
     }
 }
 
-// Kind 0: the class files copied under their names, replacing files of the same name.
-void copySiblingClasses(WorkingState &state, const QString &folder, const QStringList &entries,
+// Kind 0: the class files copied under their names, replacing files of the same name. Each copy
+// runs under the file error prompt; false when the user cancelled it, which ends the import.
+bool copySiblingClasses(WorkingState &state, const QString &folder, const QStringList &entries,
                         ImportReport &report)
 {
     const QString year = state.settings.schoolYear;
+    // The copies bring their own numbers, which may be higher than those handed out so far.
+    state.lastStudentNumber = -1;
     qint64 place = 0;
     for (const QString &designation : entries) {
         ++place;
@@ -297,18 +300,21 @@ void copySiblingClasses(WorkingState &state, const QString &folder, const QStrin
         const QStringList found = state.files.list(folder, {classFileName(designation, year)});
         if (found.isEmpty())
             continue;
-        QString error;
-        if (!state.files.copy(Paths::join(folder, found.first()),
-                              classFilePath(state, designation, year), error))
-            continue;
+        for (;;) {
+            QString error;
+            if (state.files.copy(Paths::join(folder, found.first()),
+                                 classFilePath(state, designation, year), error))
+                break;
+            if (!showFileErrorPrompt(state.prompter, error))
+                return false;
+        }
         ImportLine line;
         line.n = place;
         line.result = ImportResult::Copied;
         line.className = designation;
         report.lines << line;
     }
-    // The copies bring their own numbers, which may be higher than those handed out so far.
-    state.lastStudentNumber = -1;
+    return true;
 }
 
 // Kind 1, one file: five lines per student. False when a file error prompt was cancelled.
@@ -343,6 +349,8 @@ bool importImpFile(WorkingState &state, const QString &folder, const QString &fi
         return false;
     const QStringList lines = TextCodec::splitLines(bytes);
     startEmptyClass(state, QString());
+    // The students are reported only once the class file holds them.
+    QList<ImportLine> imported;
     for (qsizetype s = 0; s + 5 <= lines.size(); s += 5) {
         auto item = [&](int i) {
             return withBlanksForControls(TextCodec::convertDosToAnsi(lines[s + i]));
@@ -365,9 +373,12 @@ bool importImpFile(WorkingState &state, const QString &folder, const QString &fi
         } else {
             line.result = ImportResult::Full;
         }
-        report.lines << line;
+        imported << line;
     }
-    return saveClass(state);
+    if (!saveClass(state))
+        return false;
+    report.lines << imported;
+    return true;
 }
 
 // A file the grade book writes itself: a class file (designation, two-digit year, ".quk") or a
@@ -475,11 +486,17 @@ ImportReport importDbfStudents(WorkingState &state, const QString &path,
     DbfReader reader(state.files, path);
     if (!openDbfFile(state, reader, path))
         return report;
+    // The new students are numbered after every number of the year; without a class whose file
+    // could not be read they might get numbers it already holds.
+    bool scanned = false;
+    const int highest = highestStudentNumberOfYear(state, &scanned);
+    if (!scanned)
+        return report;
 
     report.started = true;
     closeOpenGradeList(state);
     const QString previous = state.activeClass;
-    state.lastStudentNumber = std::max(state.lastStudentNumber, highestStudentNumberOfYear(state));
+    state.lastStudentNumber = std::max(state.lastStudentNumber, highest);
     DbfImport import(state, assignment, reader.table());
     const qint64 count = reader.table().readableRecords();
     QStringList values;
@@ -544,16 +561,23 @@ ImportReport importClassFiles(WorkingState &state, ClassFileKind kind, const QSt
     ImportReport report;
     if (refuseDuringStudentTransaction(state))
         return report;
+    // As in the dBASE import: the numbers of every class are known before any is handed out.
+    int highest = 0;
+    if (kind == ClassFileKind::Imp) {
+        bool scanned = false;
+        highest = highestStudentNumberOfYear(state, &scanned);
+        if (!scanned)
+            return report;
+    }
     report.started = true;
     closeOpenGradeList(state);
     const QString previous = state.activeClass;
     state.roster.classHeader.clear();
     bool ended = false;
     if (kind == ClassFileKind::Sibling) {
-        copySiblingClasses(state, folder, entries, report);
+        ended = !copySiblingClasses(state, folder, entries, report);
     } else {
-        state.lastStudentNumber =
-            std::max(state.lastStudentNumber, highestStudentNumberOfYear(state));
+        state.lastStudentNumber = std::max(state.lastStudentNumber, highest);
         for (const QString &fileName : entries) {
             if (!importImpFile(state, folder, fileName, report)) {
                 ended = true;

@@ -126,15 +126,6 @@ QList<WritePath> writePaths()
     };
 }
 
-const WritePath *findPath(const QList<WritePath> &paths, const QString &name)
-{
-    for (const WritePath &path : paths) {
-        if (path.name == name)
-            return &path;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 // Every file step of the report-card exports fails in turn, once or for good, and the user
@@ -147,40 +138,12 @@ class TestExportFaults : public QObject
 private slots:
     void failedStepKeepsOldOrNewFile_data()
     {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<int>("step");
-        QTest::addColumn<bool>("forGood");
-        QTest::addColumn<FaultAnswer>("answer");
-        for (const WritePath &path : writePaths()) {
-            const QStringList steps = cleanSteps(path);
-            QVERIFY2(steps.size() >= 4, qPrintable(path.name));
-            for (int n = 1; n <= steps.size(); ++n) {
-                for (const bool forGood : {false, true}) {
-                    for (const FaultAnswer answer : {FaultAnswer::Retry, FaultAnswer::Cancel}) {
-                        QTest::addRow("%s, step %d (%s), %s, %s", qPrintable(path.name), n,
-                                      qPrintable(steps[n - 1]), forGood ? "for good" : "once",
-                                      faultAnswerName(answer))
-                            << path.name << n << forGood << answer;
-                    }
-                }
-            }
-        }
+        addFaultRows(writePaths(), {FaultAnswer::Retry, FaultAnswer::Cancel});
     }
 
     void failedStepKeepsOldOrNewFile()
     {
-        QFETCH(QString, path);
-        QFETCH(int, step);
-        QFETCH(bool, forGood);
-        QFETCH(FaultAnswer, answer);
-        const QList<WritePath> paths = writePaths();
-        const WritePath *writePath = findPath(paths, path);
-        QVERIFY(writePath);
-        FolderSnapshot clean;
-        QVERIFY(!cleanSteps(*writePath, &clean).isEmpty());
-        const FaultRun run = runWithFault(*writePath, step, forGood, answer, kRetriesForGood);
-        const QString problem = faultRunProblem(*writePath, run, clean, forGood, answer);
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        runFaultRow(writePaths(), kRetriesForGood);
     }
 
     // The faults these runs found, each as the run that showed it.
@@ -206,16 +169,7 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, stepName);
         QFETCH(FaultAnswer, answer);
-        const QList<WritePath> paths = writePaths();
-        const WritePath *writePath = findPath(paths, path);
-        QVERIFY(writePath);
-        FolderSnapshot clean;
-        const int step = int(cleanSteps(*writePath, &clean).indexOf(stepName)) + 1;
-        QVERIFY(step > 0);
-        const FaultRun run = runWithFault(*writePath, step, false, answer, kRetriesForGood);
-        QCOMPARE(run.reportedDone, answer == FaultAnswer::Retry);
-        const QString problem = faultRunProblem(*writePath, run, clean, false, answer);
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        runNamedStep(writePaths(), path, stepName, answer, kRetriesForGood);
     }
 };
 

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -67,6 +68,16 @@ Prompter::Answer FaultPrompter::ask(Icon icon, Buttons buttons, const QString &t
 
 namespace {
 
+// The folder of one run. Hundreds of runs each sync every file they write: on a memory file
+// system, where there is one, that costs nothing, and the steps and their failures are the same.
+std::unique_ptr<QTemporaryDir> runFolder()
+{
+    const QString memory = QStringLiteral("/dev/shm");
+    if (QFileInfo(memory).isDir() && QFileInfo(memory).isWritable())
+        return std::make_unique<QTemporaryDir>(memory + QStringLiteral("/varnolith-faults-XXXXXX"));
+    return std::make_unique<QTemporaryDir>();
+}
+
 // A state on `folder` as the program folder and the transfer path, school year 07.
 struct PathState
 {
@@ -82,28 +93,35 @@ struct PathState
 
 } // namespace
 
-QStringList cleanSteps(const WritePath &path, FolderSnapshot *result)
+CleanRun cleanRun(const WritePath &path)
 {
-    QTemporaryDir dir;
+    CleanRun clean;
+    const auto folder = runFolder();
+    const QTemporaryDir &dir = *folder;
     path.prepare(dir.path());
     FaultPrompter prompter(FaultAnswer::Cancel, 0);
     FaultyFileIo files;
     PathState on(dir.path(), prompter, files);
     if (path.setUp && !path.setUp(on.state, prompter))
-        return {};
+        return clean;
     const qsizetype before = files.steps().size();
-    if (!path.write(on.state, prompter) || !prompter.fileErrors.isEmpty())
-        return {};
-    if (result)
-        *result = snapshotFolder(dir.path());
-    return files.steps().mid(before);
+    files.committed.clear();
+    if (!path.write(on.state, prompter) || !prompter.fileErrors.isEmpty() || !prompter.claims.isEmpty())
+        return clean;
+    clean.steps = files.steps().mid(before);
+    clean.result = snapshotFolder(dir.path());
+    const QDir root(dir.path());
+    for (const auto &[file, versions] : files.committed)
+        clean.versions[root.relativeFilePath(QDir::cleanPath(file))] = versions;
+    return clean;
 }
 
 FaultRun runWithFault(const WritePath &path, int step, bool forGood, FaultAnswer answer,
                       int retries)
 {
     FaultRun run;
-    QTemporaryDir dir;
+    const auto folder = runFolder();
+    const QTemporaryDir &dir = *folder;
     path.prepare(dir.path());
     run.before = snapshotFolder(dir.path());
     FaultPrompter prompter(answer, retries);
@@ -111,23 +129,29 @@ FaultRun runWithFault(const WritePath &path, int step, bool forGood, FaultAnswer
     PathState on(dir.path(), prompter, files);
     if (path.setUp && !path.setUp(on.state, prompter))
         return run;
-    files.failStep(int(files.steps().size()) + step, forGood);
+    const int start = int(files.steps().size());
+    files.failStep(start + step, forGood);
     run.reportedDone = path.write(on.state, prompter);
     files.clearFaults();
+    run.failedFile = files.steps().value(start + step - 1).section(QLatin1Char(' '), 1);
     run.failures = files.failures;
     run.after = snapshotFolder(dir.path());
     run.fileErrors = prompter.fileErrors;
     run.messages = prompter.messages;
+    run.claims = prompter.claims;
     for (const ScriptedPrompter::Shown &shown : std::as_const(prompter.shown))
         run.shown << shown.text;
     return run;
 }
 
-QString faultRunProblem(const WritePath &path, const FaultRun &run, const FolderSnapshot &clean,
+QString faultRunProblem(const WritePath &path, const FaultRun &run, const CleanRun &cleanRun,
                         bool forGood, FaultAnswer answer)
 {
     if (run.failures == 0)
         return QStringLiteral("no step failed");
+    if (!run.claims.isEmpty())
+        return QStringLiteral("reported wrongly: ") + run.claims.join(QStringLiteral("; "));
+    const FolderSnapshot &clean = cleanRun.result;
     std::set<QString> names;
     for (const auto *files : {&run.before, &run.after, &clean}) {
         for (const auto &[name, bytes] : *files)
@@ -148,6 +172,9 @@ QString faultRunProblem(const WritePath &path, const FaultRun &run, const Folder
             notNew << QFileInfo(name).fileName();
         }
         if (now == old || now == wanted)
+            continue;
+        const auto passed = cleanRun.versions.find(name);
+        if (now && passed != cleanRun.versions.end() && passed->second.contains(*now))
             continue;
         if (!old && !wanted)
             return QStringLiteral("a stray file is left: ") + name;
@@ -171,12 +198,76 @@ QString faultRunProblem(const WritePath &path, const FaultRun &run, const Folder
     }
     if (!run.reportedDone && run.fileErrors.isEmpty() && run.messages.isEmpty())
         return QStringLiteral("not done and nothing said");
-    // What stayed undone is named: at least one file that did not get its new version.
+    // What stayed undone is named: the file that failed, or one that did not get its new version.
     const QString said = run.shown.join(QLatin1Char('\n'));
-    if (!notNew.isEmpty()
+    if (!notNew.isEmpty() && !said.contains(run.failedFile, Qt::CaseInsensitive)
         && std::none_of(notNew.cbegin(), notNew.cend(),
                         [&said](const QString &name) { return said.contains(name, Qt::CaseInsensitive); }))
         return QStringLiteral("none of the files left undone is named: ") + notNew.join(QStringLiteral(", "))
             + QStringLiteral("; shown: ") + run.shown.join(QStringLiteral(" | "));
     return {};
+}
+
+namespace {
+
+const WritePath *findPath(const QList<WritePath> &paths, const QString &name)
+{
+    for (const WritePath &path : paths) {
+        if (path.name == name)
+            return &path;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void addFaultRows(const QList<WritePath> &paths, const QList<FaultAnswer> &answers)
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<bool>("forGood");
+    QTest::addColumn<FaultAnswer>("answer");
+    for (const WritePath &path : paths) {
+        const QStringList steps = cleanRun(path).steps;
+        QVERIFY2(!steps.isEmpty(), qPrintable(path.name + QStringLiteral(": the clean run failed")));
+        for (int n = 1; n <= steps.size(); ++n) {
+            for (const bool forGood : {false, true}) {
+                for (const FaultAnswer answer : answers) {
+                    QTest::addRow("%s, step %d (%s), %s, %s", qPrintable(path.name), n,
+                                  qPrintable(steps[n - 1]), forGood ? "for good" : "once",
+                                  faultAnswerName(answer))
+                        << path.name << n << forGood << answer;
+                }
+            }
+        }
+    }
+}
+
+void runFaultRow(const QList<WritePath> &paths, int retries)
+{
+    QFETCH(QString, path);
+    QFETCH(int, step);
+    QFETCH(bool, forGood);
+    QFETCH(FaultAnswer, answer);
+    const WritePath *writePath = findPath(paths, path);
+    QVERIFY(writePath);
+    const CleanRun clean = cleanRun(*writePath);
+    QVERIFY(!clean.steps.isEmpty());
+    const FaultRun run = runWithFault(*writePath, step, forGood, answer, retries);
+    const QString problem = faultRunProblem(*writePath, run, clean, forGood, answer);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+void runNamedStep(const QList<WritePath> &paths, const QString &path, const QString &stepName,
+                  FaultAnswer answer, int retries)
+{
+    const WritePath *writePath = findPath(paths, path);
+    QVERIFY(writePath);
+    const CleanRun clean = cleanRun(*writePath);
+    const int step = int(clean.steps.indexOf(stepName)) + 1;
+    QVERIFY2(step > 0, qPrintable(stepName));
+    const FaultRun run = runWithFault(*writePath, step, false, answer, retries);
+    QCOMPARE(run.reportedDone, answer == FaultAnswer::Retry);
+    const QString problem = faultRunProblem(*writePath, run, clean, false, answer);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }

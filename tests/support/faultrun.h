@@ -41,6 +41,9 @@ public:
     QList<std::pair<QString, Answer>> questions;
     QStringList fileErrors; // the texts of the file error prompts, in order
     QStringList messages;   // the texts of the messages with an OK button only
+    // What a write path found wrong in what it reported (a count, a line of a report), put here
+    // by its own checks.
+    QStringList claims;
 
 private:
     FaultAnswer m_answer;
@@ -71,6 +74,16 @@ struct WritePath
     QString doneMessage;
 };
 
+// What a clean run of a write path leaves: its steps, its folder, and every version each file
+// passed through (by its path inside the folder), so that a run broken off between two files or
+// two saves of one file is told from a damaged one.
+struct CleanRun
+{
+    QStringList steps;
+    FolderSnapshot result;
+    std::map<QString, QList<QByteArray>> versions;
+};
+
 struct FaultRun
 {
     FolderSnapshot before;
@@ -80,18 +93,30 @@ struct FaultRun
     QStringList fileErrors;
     QStringList messages;
     QStringList shown; // every box, file error prompts included
+    QStringList claims;
+    QString failedFile; // the file name of the step made to fail
 };
 
-// The steps of a clean run of `path`, in order (empty when it could not be set up or did not
-// report the work as done).
-QStringList cleanSteps(const WritePath &path, FolderSnapshot *result = nullptr);
+// A clean run of `path`; no steps when it could not be set up, did not report the work as done
+// or met a file error.
+CleanRun cleanRun(const WritePath &path);
 // Runs `path` with step `step` (counted from the start of the write) failing once or for good.
 FaultRun runWithFault(const WritePath &path, int step, bool forGood, FaultAnswer answer,
                       int retries);
-// What is wrong with a run against the result of a clean run `clean`; empty when nothing is:
-// every file is its previous or its new version byte for byte and no other file is there; a
+// What is wrong with a run against the clean run `clean`; empty when nothing is: every file is
+// its previous or its new version byte for byte (or one the clean run passed through on the way
+// to it) and no other file is there; a
 // run reported as done left every new version; a single failure answered Retry still ends as
 // done; a run not done, or one that met a failure, showed it; the done message is shown exactly
 // when the run was reported as done.
-QString faultRunProblem(const WritePath &path, const FaultRun &run, const FolderSnapshot &clean,
+QString faultRunProblem(const WritePath &path, const FaultRun &run, const CleanRun &clean,
                         bool forGood, FaultAnswer answer);
+
+// The rows of a table-driven test over `paths`: each step of each clean run failing once or for
+// good, met by each of `answers`. Columns "path", "step", "forGood", "answer".
+void addFaultRows(const QList<WritePath> &paths, const QList<FaultAnswer> &answers);
+// Runs the row's case of `paths` and checks it (QVERIFY inside).
+void runFaultRow(const QList<WritePath> &paths, int retries);
+// The same for one named step of a path failing once: a regression row.
+void runNamedStep(const QList<WritePath> &paths, const QString &path, const QString &stepName,
+                  FaultAnswer answer, int retries);

@@ -19,7 +19,10 @@ public:
             m_real->write(bytes.left(bytes.size() / 2), ignored);
             return false;
         }
-        return m_real->write(bytes, error);
+        if (!m_real->write(bytes, error))
+            return false;
+        m_written += bytes;
+        return true;
     }
 
     bool flush(QString &error) override
@@ -38,6 +41,7 @@ public:
             return false;
         if (!m_real->commit(error))
             return false;
+        m_io.committed[m_path] << m_written;
         return !m_io.fails(FaultyFileIo::Step::Sync, m_path, error);
     }
 
@@ -46,6 +50,7 @@ private:
     QString m_path;
     std::unique_ptr<FileIo::Replacement> m_real;
     bool m_flushed = false;
+    QByteArray m_written;
 };
 
 } // namespace

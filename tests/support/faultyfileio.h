@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <map>
 
 #include "platform/fileio.h"
 
@@ -33,6 +36,9 @@ public:
     // The steps so far, each as its kind and file name ("Write m9a.n07").
     const QStringList &steps() const { return m_steps; }
     int failures = 0;
+    // Every version of a file that a replacement put in place, by path, in order: the states a
+    // file passes through on the way to its last one.
+    std::map<QString, QList<QByteArray>> committed;
 
     static QString stepName(Step step);
 

@@ -48,6 +48,7 @@ Prompter::Answer FaultPrompter::ask(Icon icon, Buttons buttons, const QString &t
         const bool retry = m_answer == FaultAnswer::Retry && fileErrors.size() <= m_retries;
         if (retry)
             return Answer::Retry;
+        ++gaveUp;
         if (buttons == Buttons::RetryCancel)
             return Answer::Cancel;
         return m_answer == FaultAnswer::Ignore ? Answer::Ignore : Answer::Abort;
@@ -99,6 +100,7 @@ CleanRun cleanRun(const WritePath &path)
     const auto folder = runFolder();
     const QTemporaryDir &dir = *folder;
     path.prepare(dir.path());
+    clean.before = snapshotFolder(dir.path());
     FaultPrompter prompter(FaultAnswer::Cancel, 0);
     FaultyFileIo files;
     PathState on(dir.path(), prompter, files);
@@ -228,8 +230,10 @@ void addFaultRows(const QList<WritePath> &paths, const QList<FaultAnswer> &answe
     QTest::addColumn<bool>("forGood");
     QTest::addColumn<FaultAnswer>("answer");
     for (const WritePath &path : paths) {
-        const QStringList steps = cleanRun(path).steps;
+        const CleanRun clean = cleanRun(path);
+        const QStringList &steps = clean.steps;
         QVERIFY2(!steps.isEmpty(), qPrintable(path.name + QStringLiteral(": the clean run failed")));
+        QVERIFY2(clean.result != clean.before, qPrintable(path.name + QStringLiteral(": the clean run changed nothing")));
         for (int n = 1; n <= steps.size(); ++n) {
             for (const bool forGood : {false, true}) {
                 for (const FaultAnswer answer : answers) {

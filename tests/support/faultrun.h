@@ -40,6 +40,7 @@ public:
 
     QList<std::pair<QString, Answer>> questions;
     QStringList fileErrors; // the texts of the file error prompts, in order
+    int gaveUp = 0;         // file error prompts answered with Cancel, Abort or Ignore
     QStringList messages;   // the texts of the messages with an OK button only
     // What a write path found wrong in what it reported (a count, a line of a report), put here
     // by its own checks.
@@ -80,6 +81,7 @@ struct WritePath
 struct CleanRun
 {
     QStringList steps;
+    FolderSnapshot before;
     FolderSnapshot result;
     std::map<QString, QList<QByteArray>> versions;
 };

@@ -618,7 +618,7 @@ QString importKeptFolderName(const QDateTime &when)
     return QStringLiteral("Vor dem Import ") + when.toString(QStringLiteral("yyyy-MM-dd hh-mm"));
 }
 
-int deleteAllBeforeImport(WorkingState &state, const QDateTime &now)
+int deleteAllBeforeImport(WorkingState &state, const QDateTime &now, QStringList *stayedNames)
 {
     closeOpenGradeList(state);
     unloadClass(state);
@@ -630,11 +630,19 @@ int deleteAllBeforeImport(WorkingState &state, const QDateTime &now)
         if (!isOwnDataFile(name))
             continue;
         const QString path = Paths::join(state.programFolder, name);
-        QString error;
-        if (keeper.keep(name, path, error))
-            state.files.remove(path);
-        else
-            ++stayed;
+        for (;;) {
+            QString error;
+            if (keeper.keep(name, path, error)) {
+                state.files.remove(path);
+                break;
+            }
+            if (!showFileErrorPrompt(state.prompter, error)) {
+                ++stayed;
+                if (stayedNames)
+                    *stayedNames << name;
+                break;
+            }
+        }
     }
     state.classList.clear();
     refreshCatalog(state);

@@ -108,5 +108,7 @@ QString importKeptFolderName(const QDateTime &when);
 // "Vor dem Import alle Schüler und Noten löschen": moves every class file and grade list of the
 // program folder, of every school year, into the folder of `importKeptFolderName`, closes the
 // open grade list, leaves no class loaded and empties the class list and the list of grade
-// lists. A file that cannot be kept stays where it is. Returns the number of files that stayed.
-int deleteAllBeforeImport(WorkingState &state, const QDateTime &now = QDateTime::currentDateTime());
+// lists. Keeping a file runs under the file error prompt: Retry tries again, Cancel leaves that
+// file where it is. Returns the number of files that stayed, and their names in `stayedNames`.
+int deleteAllBeforeImport(WorkingState &state, const QDateTime &now = QDateTime::currentDateTime(),
+                          QStringList *stayedNames = nullptr);

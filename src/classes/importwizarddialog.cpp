@@ -288,15 +288,18 @@ void ImportWizardDialog::goOn()
                                  Prompter::Answer::Cancel)
             != Prompter::Answer::Ok)
             return;
-        const int stayed = deleteAllBeforeImport(m_state, m_clock());
-        if (stayed > 0)
+        QStringList stayed;
+        // Files that stayed are named; the data only count as deleted when none did.
+        if (deleteAllBeforeImport(m_state, m_clock(), &stayed) > 0)
             m_state.prompter.message(
                 QStringLiteral("%1 Dateien konnten nicht gesichert werden und wurden nicht "
-                               "gelöscht.")
-                    .arg(stayed),
+                               "gelöscht:\n")
+                        .arg(stayed.size())
+                    + stayed.join(QStringLiteral(", ")),
                 Prompter::Icon::Warning, QStringLiteral("Import"));
-        m_state.prompter.message(QStringLiteral("Daten sind gelöscht."),
-                                 Prompter::Icon::Information, QStringLiteral("Import"));
+        else
+            m_state.prompter.message(QStringLiteral("Daten sind gelöscht."),
+                                     Prompter::Icon::Information, QStringLiteral("Import"));
     }
     runImport();
 }

@@ -1,11 +1,17 @@
+#include <QCheckBox>
 #include <QDir>
+#include <QPushButton>
 #include <QTest>
+
+#include <memory>
 
 #include "app/filecatalog.h"
 #include "app/workingstate.h"
 #include "classes/classimport.h"
+#include "classes/importwizarddialog.h"
 #include "dbffixture.h"
 #include "faultrun.h"
+#include "modal.h"
 #include "testfiles.h"
 
 namespace {
@@ -79,8 +85,47 @@ QString in(const WorkingState &state)
     return state.programFolder + QStringLiteral("in");
 }
 
+void click(QWidget *window, const QString &name)
+{
+    QTest::mouseClick(window->findChild<QPushButton *>(name), Qt::LeftButton);
+}
+
+// The import wizard up to its summary page, with "Vor dem Import alle Schüler und Noten löschen"
+// ticked.
+std::shared_ptr<ImportWizardDialog> wizardBeforeDeleting(WorkingState &state)
+{
+    auto wizard = std::make_shared<ImportWizardDialog>(state);
+    wizard->setClock([] { return QDateTime(QDate(2007, 9, 3), QTime(8, 0)); });
+    wizard->show();
+    click(wizard.get(), QStringLiteral("weiter"));
+    QTest::mouseClick(wizard->findChild<QCheckBox *>(QStringLiteral("chk")), Qt::LeftButton, {}, QPoint(5, 5));
+    for (int i = 0; i < 3; ++i)
+        click(wizard.get(), QStringLiteral("weiter"));
+    return wizard;
+}
+
+// "Weiter" on the summary page: the deletion confirmed, then every IMP file of the import folder
+// imported. Done when the data were reported deleted and no file error prompt was given up.
+bool importAfterDeletingAll(ImportWizardDialog &wizard, FaultPrompter &prompter)
+{
+    prompter.questions.append({QStringLiteral("Wollen Sie fortfahren?"), Prompter::Answer::Ok});
+    auto imported = std::make_shared<bool>(false);
+    auto waiting = std::make_shared<bool>(true);
+    whenModalOpens([imported, waiting](QWidget *modal) {
+        if (!*waiting || modal->objectName() != QLatin1String("yimp"))
+            return;
+        click(modal, QStringLiteral("cmdalle"));
+        click(modal, QStringLiteral("ok"));
+        *imported = true;
+    });
+    click(&wizard, QStringLiteral("weiter"));
+    *waiting = false;
+    return *imported && prompter.messages.contains(QStringLiteral("Daten sind gelöscht.")) && prompter.gaveUp == 0;
+}
+
 QList<WritePath> writePaths()
 {
+    auto wizard = std::make_shared<std::shared_ptr<ImportWizardDialog>>();
     const auto listClasses = [](WorkingState &state, FaultPrompter &) {
         reloadClassList(state);
         return true;
@@ -141,6 +186,26 @@ QList<WritePath> writePaths()
                                                           {QStringLiteral("7a"), QStringLiteral("8a")});
              return checkReport(state, prompter, report, in(state));
          }},
+        {QStringLiteral("import after deleting all"),
+         [](const QString &folder) {
+             writeClass(folder + QStringLiteral("/5a07.quk"), QStringLiteral("Alt"), {QStringLiteral("mAlt, Otto| 5")});
+             writeClass(folder + QStringLiteral("/5a06.quk"), QStringLiteral("Alt"), {QStringLiteral("mAlt, Otto| 3")});
+             TestFiles::writeLines(folder + QStringLiteral("/m5a.n07"), {QStringLiteral("Mathe")});
+             QDir(folder).mkdir(QStringLiteral("in"));
+             writeImp(folder + QStringLiteral("/in/xa.imp"),
+                      {QStringLiteral("Übel"), QStringLiteral("Ida"), QStringLiteral("w"), QStringLiteral("xa"), QStringLiteral("ev")});
+         },
+         [wizard](WorkingState &state, FaultPrompter &) {
+             reloadClassList(state);
+             state.transferPath = in(state) + QLatin1Char('/');
+             *wizard = wizardBeforeDeleting(state);
+             return (*wizard)->page() == 4;
+         },
+         [wizard](WorkingState &, FaultPrompter &prompter) {
+             const bool done = importAfterDeletingAll(**wizard, prompter);
+             wizard->reset();
+             return done;
+         }},
     };
 }
 
@@ -183,6 +248,11 @@ private slots:
             << dbf << QStringLiteral("Read 7b07.quk") << FaultAnswer::Cancel;
         QTest::newRow("regressionImpImportNumbersStudentsWithoutUnreadClass")
             << imp << QStringLiteral("Read 6b07.quk") << FaultAnswer::Cancel;
+        const QString deleting = QStringLiteral("import after deleting all");
+        QTest::newRow("regressionFileNotKeptBeforeImportReportedAsDeleted")
+            << deleting << QStringLiteral("Create 5a07.quk") << FaultAnswer::Cancel;
+        QTest::newRow("regressionFileNotKeptBeforeImportNotRetried")
+            << deleting << QStringLiteral("MakeFolder Vor dem Import 2007-09-03 08-00") << FaultAnswer::Retry;
     }
 
     void regressions()
@@ -194,5 +264,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestImportFaults)
+QTEST_MAIN(TestImportFaults)
 #include "test_importfaults.moc"

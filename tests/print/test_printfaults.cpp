@@ -1,4 +1,6 @@
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include "app/settings.h"
@@ -6,6 +8,7 @@
 #include "classes/classfile.h"
 #include "faultrun.h"
 #include "grades/gradelistfile.h"
+#include "print/labellayoutdialog.h"
 #include "print/namelist.h"
 #include "print/overallcsv.h"
 #include "testfiles.h"
@@ -70,13 +73,25 @@ QList<WritePath> writePaths()
          },
          openWorkedExample,
          [](WorkingState &state, FaultPrompter &) { return OverallCsv::write(state, csvPath(state)); }},
+        // The label layout has no file of its own: the dialog stores it in the settings.
+        {QStringLiteral("label layout in initn2.quc"), putWorkedExample, openWorkedExample,
+         [](WorkingState &state, FaultPrompter &) {
+             LabelLayoutDialog dialog(state);
+             dialog.show();
+             const QStringList values = {QStringLiteral("3"), QStringLiteral("8"), QStringLiteral("80"),
+                                         QStringLiteral("30,5"), QStringLiteral("2"), QStringLiteral("4")};
+             for (int i = 0; i < values.size(); ++i)
+                 dialog.findChild<QLineEdit *>(QStringLiteral("txt(%1)").arg(i))->setText(values[i]);
+             QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("ok")), Qt::LeftButton);
+             return dialog.result() == QDialog::Accepted && state.dialogResult == 0;
+         }},
     };
 }
 
 } // namespace
 
-// Every file step of writing the name-list layout "var.quc" and the overall list as a table
-// fails in turn, once or for good, and the user answers Retry or Cancel: the file is its
+// Every file step of writing the name-list layout "var.quc", the overall list as a table and the
+// label layout fails in turn, once or for good, and the user answers Retry or Cancel: the file is its
 // previous or its new version, nothing else is left in the folder, and a write given up is never
 // reported as done.
 class TestPrintFaults : public QObject
@@ -95,5 +110,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPrintFaults)
+QTEST_MAIN(TestPrintFaults)
 #include "test_printfaults.moc"

@@ -634,6 +634,12 @@ int deleteAllBeforeImport(WorkingState &state, const QDateTime &now, QStringList
             QString error;
             if (keeper.keep(name, path, error)) {
                 state.files.remove(path);
+                // Deleting reports no failure: a file still there has stayed.
+                if (state.files.exists(path)) {
+                    ++stayed;
+                    if (stayedNames)
+                        *stayedNames << name;
+                }
                 break;
             }
             if (!showFileErrorPrompt(state.prompter, error)) {

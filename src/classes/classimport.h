@@ -109,6 +109,7 @@ QString importKeptFolderName(const QDateTime &when);
 // program folder, of every school year, into the folder of `importKeptFolderName`, closes the
 // open grade list, leaves no class loaded and empties the class list and the list of grade
 // lists. Keeping a file runs under the file error prompt: Retry tries again, Cancel leaves that
-// file where it is. Returns the number of files that stayed, and their names in `stayedNames`.
+// file where it is. Returns the number of files that stayed (not kept, or kept but not deleted),
+// and their names in `stayedNames`.
 int deleteAllBeforeImport(WorkingState &state, const QDateTime &now = QDateTime::currentDateTime(),
                           QStringList *stayedNames = nullptr);

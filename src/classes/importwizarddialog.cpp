@@ -292,8 +292,8 @@ void ImportWizardDialog::goOn()
         // Files that stayed are named; the data only count as deleted when none did.
         if (deleteAllBeforeImport(m_state, m_clock(), &stayed) > 0)
             m_state.prompter.message(
-                QStringLiteral("%1 Dateien konnten nicht gesichert werden und wurden nicht "
-                               "gelöscht:\n")
+                QStringLiteral("%1 Dateien konnten nicht gelöscht werden und sind unverändert "
+                               "geblieben:\n")
                         .arg(stayed.size())
                     + stayed.join(QStringLiteral(", ")),
                 Prompter::Icon::Warning, QStringLiteral("Import"));

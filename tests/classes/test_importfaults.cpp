@@ -255,6 +255,26 @@ private slots:
             << deleting << QStringLiteral("MakeFolder Vor dem Import 2007-09-03 08-00") << FaultAnswer::Retry;
     }
 
+    // Deleting reports no failure: a class file kept but still there after its deletion stays,
+    // is named, and the data are not reported deleted.
+    void regressionFileNotDeletedBeforeImportReportedAsDeleted()
+    {
+        const QList<WritePath> paths = writePaths();
+        const WritePath *path = findWritePath(paths, QStringLiteral("import after deleting all"));
+        QVERIFY(path);
+        FaultRun run = runWithFaults(
+            *path,
+            [](FaultyFileIo &files) { files.failAt(FaultyFileIo::Step::Remove, QStringLiteral("5a07.quk"), 1); },
+            FaultAnswer::Cancel, kRetriesForGood);
+        run.failedFile = QStringLiteral("5a07.quk");
+        QVERIFY(!run.reportedDone);
+        QCOMPARE(run.messages.first(),
+                 QStringLiteral("1 Dateien konnten nicht gelöscht werden und sind unverändert geblieben:\n5a07.quk"));
+        QCOMPARE(run.after.at(QStringLiteral("5a07.quk")), run.before.at(QStringLiteral("5a07.quk")));
+        const QString problem = faultRunProblem(*path, run, cleanRun(*path), false, FaultAnswer::Cancel);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+
     void regressions()
     {
         QFETCH(QString, path);

@@ -118,8 +118,8 @@ CleanRun cleanRun(const WritePath &path)
     return clean;
 }
 
-FaultRun runWithFault(const WritePath &path, int step, bool forGood, FaultAnswer answer,
-                      int retries)
+FaultRun runWithFaults(const WritePath &path, const std::function<void(FaultyFileIo &files)> &inject,
+                       FaultAnswer answer, int retries)
 {
     FaultRun run;
     const auto folder = runFolder();
@@ -132,10 +132,9 @@ FaultRun runWithFault(const WritePath &path, int step, bool forGood, FaultAnswer
     if (path.setUp && !path.setUp(on.state, prompter))
         return run;
     const int start = int(files.steps().size());
-    files.failStep(start + step, forGood);
+    inject(files);
     run.reportedDone = path.write(on.state, prompter);
     files.clearFaults();
-    run.failedFile = files.steps().value(start + step - 1).section(QLatin1Char(' '), 1);
     run.failures = files.failures;
     run.after = snapshotFolder(dir.path());
     run.fileErrors = prompter.fileErrors;
@@ -143,6 +142,22 @@ FaultRun runWithFault(const WritePath &path, int step, bool forGood, FaultAnswer
     run.claims = prompter.claims;
     for (const ScriptedPrompter::Shown &shown : std::as_const(prompter.shown))
         run.shown << shown.text;
+    run.steps = files.steps().mid(start);
+    return run;
+}
+
+FaultRun runWithFault(const WritePath &path, int step, bool forGood, FaultAnswer answer,
+                      int retries)
+{
+    int start = 0;
+    FaultRun run = runWithFaults(
+        path,
+        [&](FaultyFileIo &files) {
+            start = int(files.steps().size());
+            files.failStep(start + step, forGood);
+        },
+        answer, retries);
+    run.failedFile = run.steps.value(step - 1).section(QLatin1Char(' '), 1);
     return run;
 }
 
@@ -210,9 +225,7 @@ QString faultRunProblem(const WritePath &path, const FaultRun &run, const CleanR
     return {};
 }
 
-namespace {
-
-const WritePath *findPath(const QList<WritePath> &paths, const QString &name)
+const WritePath *findWritePath(const QList<WritePath> &paths, const QString &name)
 {
     for (const WritePath &path : paths) {
         if (path.name == name)
@@ -220,8 +233,6 @@ const WritePath *findPath(const QList<WritePath> &paths, const QString &name)
     }
     return nullptr;
 }
-
-} // namespace
 
 void addFaultRows(const QList<WritePath> &paths, const QList<FaultAnswer> &answers)
 {
@@ -253,7 +264,7 @@ void runFaultRow(const QList<WritePath> &paths, int retries)
     QFETCH(int, step);
     QFETCH(bool, forGood);
     QFETCH(FaultAnswer, answer);
-    const WritePath *writePath = findPath(paths, path);
+    const WritePath *writePath = findWritePath(paths, path);
     QVERIFY(writePath);
     const CleanRun clean = cleanRun(*writePath);
     QVERIFY(!clean.steps.isEmpty());
@@ -265,7 +276,7 @@ void runFaultRow(const QList<WritePath> &paths, int retries)
 void runNamedStep(const QList<WritePath> &paths, const QString &path, const QString &stepName,
                   FaultAnswer answer, int retries)
 {
-    const WritePath *writePath = findPath(paths, path);
+    const WritePath *writePath = findWritePath(paths, path);
     QVERIFY(writePath);
     const CleanRun clean = cleanRun(*writePath);
     const int step = int(clean.steps.indexOf(stepName)) + 1;

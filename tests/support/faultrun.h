@@ -97,6 +97,7 @@ struct FaultRun
     QStringList shown; // every box, file error prompts included
     QStringList claims;
     QString failedFile; // the file name of the step made to fail
+    QStringList steps;  // the steps of the write
 };
 
 // A clean run of `path`; no steps when it could not be set up, did not report the work as done
@@ -105,6 +106,9 @@ CleanRun cleanRun(const WritePath &path);
 // Runs `path` with step `step` (counted from the start of the write) failing once or for good.
 FaultRun runWithFault(const WritePath &path, int step, bool forGood, FaultAnswer answer,
                       int retries);
+// Runs `path` with the faults that `inject` puts in before the write.
+FaultRun runWithFaults(const WritePath &path, const std::function<void(FaultyFileIo &files)> &inject,
+                       FaultAnswer answer, int retries);
 // What is wrong with a run against the clean run `clean`; empty when nothing is: every file is
 // its previous or its new version byte for byte (or one the clean run passed through on the way
 // to it) and no other file is there; a
@@ -113,6 +117,9 @@ FaultRun runWithFault(const WritePath &path, int step, bool forGood, FaultAnswer
 // when the run was reported as done.
 QString faultRunProblem(const WritePath &path, const FaultRun &run, const CleanRun &clean,
                         bool forGood, FaultAnswer answer);
+
+// The path named `name` of `paths`, or null.
+const WritePath *findWritePath(const QList<WritePath> &paths, const QString &name);
 
 // The rows of a table-driven test over `paths`: each step of each clean run failing once or for
 // good, met by each of `answers`. Columns "path", "step", "forGood", "answer".

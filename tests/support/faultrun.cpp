@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 
+#include "app/filecatalog.h"
 #include "app/workingstate.h"
 #include "testfiles.h"
 
@@ -143,6 +144,8 @@ FaultRun runWithFaults(const WritePath &path, const std::function<void(FaultyFil
     for (const ScriptedPrompter::Shown &shown : std::as_const(prompter.shown))
         run.shown << shown.text;
     run.steps = files.steps().mid(start);
+    refreshCatalog(on.state);
+    run.listed = on.state.catalog.classFiles + on.state.catalog.gradeListFiles;
     return run;
 }
 
@@ -168,6 +171,10 @@ QString faultRunProblem(const WritePath &path, const FaultRun &run, const CleanR
         return QStringLiteral("no step failed");
     if (!run.claims.isEmpty())
         return QStringLiteral("reported wrongly: ") + run.claims.join(QStringLiteral("; "));
+    for (const QString &name : run.listed) {
+        if (run.after.find(name) == run.after.end())
+            return QStringLiteral("the program lists a file that is not there: ") + name;
+    }
     const FolderSnapshot &clean = cleanRun.result;
     std::set<QString> names;
     for (const auto *files : {&run.before, &run.after, &clean}) {

@@ -98,6 +98,7 @@ struct FaultRun
     QStringList claims;
     QString failedFile; // the file name of the step made to fail
     QStringList steps;  // the steps of the write
+    QStringList listed; // the class files and grade lists the program lists afterwards
 };
 
 // A clean run of `path`; no steps when it could not be set up, did not report the work as done

@@ -89,7 +89,8 @@ NameTestDialog::NameTestDialog(WorkingState &state, const QString &medium, const
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(esc, &QPushButton::clicked, this, &NameTestDialog::reject);
 
-    const SkClassNames names = readSkClassNames(state.files, medium, designation);
+    const SkClassNames names = readSkClassNames(state.files, medium, designation, &state.prompter);
+    m_readCancelled = names.cancelled;
     if (names.truncated)
         state.prompter.message(skTruncatedText(), Prompter::Icon::Warning);
     m_test.build(state.roster, names.names, names.status == SkClassStatus::Ok);

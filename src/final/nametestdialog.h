@@ -26,6 +26,9 @@ public:
                    QWidget *parent = nullptr);
 
     const NameTest &nameTest() const { return m_test; }
+    // True when the user cancelled the file error prompt of reading the SK class file: the test
+    // is then given up before it is shown.
+    bool readCancelled() const { return m_readCancelled; }
 
 public slots:
     void reject() override;
@@ -44,4 +47,5 @@ private:
     std::array<QLineEdit *, NameTest::rowCount> m_txt = {};
     std::array<QLabel *, NameTest::boxCount> m_box = {};
     QLabel *m_warning = nullptr;
+    bool m_readCancelled = false;
 };

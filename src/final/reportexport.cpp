@@ -368,17 +368,23 @@ QString skClassFilePath(FileIo &files, const QString &medium, const QString &des
     return {};
 }
 
-SkClassNames readSkClassNames(FileIo &files, const QString &medium, const QString &designation)
+SkClassNames readSkClassNames(FileIo &files, const QString &medium, const QString &designation,
+                              Prompter *prompter)
 {
     SkClassNames result;
     const QString path = skClassFilePath(files, medium, designation);
     if (path.isEmpty())
         return result;
     QByteArray file;
-    QString error;
-    if (!files.readAll(path, file, error)) {
+    for (;;) {
+        QString error;
+        if (files.readAll(path, file, error))
+            break;
         result.status = SkClassStatus::Unreadable;
-        return result;
+        result.cancelled = prompter != nullptr;
+        if (!prompter || !showFileErrorPrompt(*prompter, error))
+            return result;
+        result.cancelled = false;
     }
     result.status = SkClassStatus::Unreadable;
     if (file.size() < 32)

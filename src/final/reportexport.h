@@ -13,6 +13,7 @@
 
 class FileIo;
 class PrintDevice;
+class Prompter;
 struct ClassRoster;
 struct WorkingState;
 
@@ -106,6 +107,7 @@ struct SkClassNames
     SkClassStatus status = SkClassStatus::Missing;
     QList<SkName> names; // at most 40
     bool truncated = false; // the file holds more than 40 names of the class
+    bool cancelled = false; // the user cancelled the file error prompt of reading the file
 };
 
 // "<medium>/SK-Export/<sub>" with the existing folders found without regard to case.
@@ -114,8 +116,10 @@ QString skFolder(FileIo &files, const QString &medium, const QString &sub);
 // regard to case; empty when there is none or the designation cannot name a file.
 QString skClassFilePath(FileIo &files, const QString &medium, const QString &designation);
 // The names of the records of class `designation` (compared in capitals) in the class file,
-// read by fixed positions and not converted.
-SkClassNames readSkClassNames(FileIo &files, const QString &medium, const QString &designation);
+// read by fixed positions and not converted. With `prompter`, a file that is there but cannot be
+// read meets the file error prompt (Retry reads it again); without, it is unreadable at once.
+SkClassNames readSkClassNames(FileIo &files, const QString &medium, const QString &designation,
+                              Prompter *prompter = nullptr);
 // "Schülernamen nicht kontrolliert. Unbedingt in SK-Zeugnis das Ergebnis überprüfen!"
 QString skUncheckedText();
 // 'Nur die ersten 40 Schüler der SK-Datei werden angezeigt.'

@@ -193,7 +193,7 @@ void SkExportDialog::exportGrades()
     SkExportRequest request{medium(), m_txt->text(), m_subject->currentText(), m_kind->currentText()};
     m_state.dialogResult = 0;
     NameTestDialog test(m_state, request.medium, request.classDesignation, this);
-    if (test.exec() != QDialog::Accepted)
+    if (test.readCancelled() || test.exec() != QDialog::Accepted)
         return;
     bool append = false;
     if (m_state.files.exists(skExportFilePath(m_state.files, request.medium))) {

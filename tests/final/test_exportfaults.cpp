@@ -1,4 +1,7 @@
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -9,6 +12,8 @@
 #include "faultrun.h"
 #include "final/fivepluswindialog.h"
 #include "final/reportexport.h"
+#include "final/skexportdialog.h"
+#include "modal.h"
 #include "testfiles.h"
 
 namespace {
@@ -21,6 +26,7 @@ struct ExportClass
 {
     FinalGradeSheet sheet;
     NameTest test;
+    std::unique_ptr<SkExportDialog> dialog;
 
     void fill(WorkingState &state, const QStringList &grades)
     {
@@ -74,6 +80,66 @@ void putEarlierExport(const QString &folder, const QString &sub = QStringLiteral
     TestFiles::writeBytes(folder + QLatin1Char('/') + sub + QStringLiteral("/ZEUG_EXP.DBF"), earlierExport());
 }
 
+// An SK class file of class RS07B as SK-Zeugnis writes it (100-byte records), with the second
+// student spelt otherwise than in the grade book.
+QByteArray skClassFile()
+{
+    QByteArray file(66, '\0');
+    file[0] = 3;
+    file[4] = 3;
+    file[8] = 66;
+    file[10] = 100;
+    file[64] = 13;
+    for (const auto &[surname, firstName] : {std::pair{"M\x81ller", "Anna"}, std::pair{"Huber", "Thomas"},
+                                             std::pair{"Koch", "Ben"}}) {
+        QByteArray record(100, ' ');
+        record.replace(1, 5, "RS07B");
+        record.replace(52, qsizetype(qstrlen(surname)), surname);
+        record.replace(72, qsizetype(qstrlen(firstName)), firstName);
+        file += record;
+    }
+    return file;
+}
+
+// The SK export dialog on the folder as a stick, its class file clicked.
+bool openSkExportDialog(WorkingState &state, ExportClass &exportClass)
+{
+    auto *files = dynamic_cast<FaultyFileIo *>(&state.files);
+    if (!files)
+        return false;
+    files->addVolume(state.transferPath, QStringLiteral("STICK"), true);
+    exportClass.dialog = std::make_unique<SkExportDialog>(state, exportClass.sheet, false);
+    SkExportDialog &dialog = *exportClass.dialog;
+    dialog.show();
+    auto *drives = dialog.findChild<QComboBox *>(QStringLiteral("drv"));
+    const int stick = drives->findData(state.transferPath);
+    if (stick < 0)
+        return false;
+    drives->setCurrentIndex(stick);
+    emit drives->activated(stick);
+    auto *list = dialog.findChild<QListWidget *>(QStringLiteral("fle"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    return dialog.findChild<QLineEdit *>(QStringLiteral("txt"))->text() == QLatin1String("RS07B");
+}
+
+// "Weiter": the name test passed as it is, the answer to the append question Yes. Done when
+// the dialog closed.
+bool exportThroughDialog(ExportClass &exportClass, FaultPrompter &prompter)
+{
+    prompter.questions.append({QStringLiteral("angehängt werden?"), Prompter::Answer::Yes});
+    auto waiting = std::make_shared<bool>(true);
+    whenModalOpens([waiting](QWidget *test) {
+        if (*waiting && test->objectName() == QLatin1String("ysknamentest"))
+            QTest::mouseClick(test->findChild<QPushButton *>(QStringLiteral("ok")), Qt::LeftButton);
+    });
+    SkExportDialog &dialog = *exportClass.dialog;
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("ok")), Qt::LeftButton);
+    *waiting = false;
+    const bool closed = !dialog.isVisible();
+    exportClass.dialog.reset();
+    return closed;
+}
+
 QList<WritePath> writePaths()
 {
     auto exportClass = std::make_shared<ExportClass>();
@@ -81,6 +147,7 @@ QList<WritePath> writePaths()
         exportClass->fill(state, {QStringLiteral("2-3"), QStringLiteral("1"), QString()});
         return true;
     };
+    const auto setUpClass = setUp;
     const auto exportTo = [exportClass](bool append) {
         return [exportClass, append](WorkingState &state, FaultPrompter &) {
             const SkExportRequest request{state.transferPath, QStringLiteral("RS07B"),
@@ -111,6 +178,17 @@ QList<WritePath> writePaths()
          setUp, exportTo(true)},
         {QStringLiteral("ZEUG_EXP.DBF replaced"), [](const QString &folder) { putEarlierExport(folder); },
          setUp, exportTo(false)},
+        {QStringLiteral("ZEUG_EXP.DBF appended through the export dialog"),
+         [](const QString &folder) {
+             putEarlierExport(folder);
+             QDir(folder).mkpath(QStringLiteral("SK-Export/SKKlassen"));
+             TestFiles::writeBytes(folder + QStringLiteral("/SK-Export/SKKlassen/RS07B.DBF"), skClassFile());
+         },
+         [exportClass, setUpClass](WorkingState &state, FaultPrompter &prompter) {
+             return setUpClass(state, prompter) && openSkExportDialog(state, *exportClass);
+         },
+         [exportClass](WorkingState &, FaultPrompter &prompter) { return exportThroughDialog(*exportClass, prompter); },
+         QStringLiteral("Zeungisnoten wurden exportiert!")},
         {QStringLiteral("skz_daten.quc"),
          [](const QString &folder) {
              TestFiles::writeLines(folder + QStringLiteral("/skz_daten.quc"),
@@ -162,6 +240,11 @@ private slots:
             << QStringLiteral("ZEUG_EXP.DBF appended") << QStringLiteral("Read ZEUG_EXP.DBF") << FaultAnswer::Retry;
         QTest::newRow("regressionUnreadableExportFileNotNamed")
             << QStringLiteral("ZEUG_EXP.DBF appended") << QStringLiteral("Read ZEUG_EXP.DBF") << FaultAnswer::Cancel;
+        const QString dialog = QStringLiteral("ZEUG_EXP.DBF appended through the export dialog");
+        QTest::newRow("regressionUnreadableSkClassFileOffersNoRetry")
+            << dialog << QStringLiteral("Read RS07B.DBF") << FaultAnswer::Retry;
+        QTest::newRow("regressionUnreadableSkClassFileExportsUncheckedNames")
+            << dialog << QStringLiteral("Read RS07B.DBF") << FaultAnswer::Cancel;
     }
 
     void regressions()

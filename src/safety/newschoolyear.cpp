@@ -263,9 +263,15 @@ bool planClasses(WorkingState &state, NewYearPlan &plan)
             }
             continue;
         }
+        // The new numbers go on after the highest number of these classes, so one that
+        // cannot be read whole would let them run into numbers already given.
         ClassRoster roster;
         QString error;
-        readClass(files, folder, designation, plan.newYear, roster, error);
+        if (!readClass(files, folder, designation, plan.newYear, roster, error)) {
+            plan.refusal = refusalText(
+                QStringLiteral("Die Klassendatei %1 kann nicht gelesen werden.\n%2").arg(name, error));
+            return false;
+        }
         for (int s = 1; s <= roster.count; ++s) {
             const double number = Numbers::numericValue(roster.students[s].studentNumber);
             if (number > highest)
@@ -435,18 +441,24 @@ bool stagePictures(WorkingState &state, const NewYearPlan &plan, QString &error)
 }
 
 // Every picture of the old numbers leaves the program folder; the staged ones move in. A picture
-// that cannot be moved stays staged, where the user finds it.
-void movePictures(WorkingState &state, const NewYearPlan &plan)
+// that cannot be moved stays staged, where the user finds it: the names of those come back.
+QStringList movePictures(WorkingState &state, const NewYearPlan &plan)
 {
     const QString staged = Paths::join(plan.safetyFolder, stagedPicturesFolderName());
     for (const NewYearPicture &picture : plan.pictures)
         state.files.remove(state.programFile(picture.oldName));
+    QStringList notMoved;
     for (const NewYearPicture &picture : plan.pictures) {
         QString error;
-        if (!picture.newName.isEmpty())
-            state.files.move(Paths::join(staged, picture.newName),
-                             state.programFile(picture.newName), error);
+        const QString from = Paths::join(staged, picture.newName);
+        // A move reported as failed after the rename (the folder could not be synced) has
+        // put the picture in place all the same.
+        if (!picture.newName.isEmpty()
+            && !state.files.move(from, state.programFile(picture.newName), error)
+            && state.files.exists(from))
+            notMoved << picture.newName;
     }
+    return notMoved;
 }
 
 // A save reported as failed may still have put the new file in place (the folder could not be
@@ -595,9 +607,17 @@ bool startNewSchoolYear(WorkingState &state, const QDateTime &now)
     }
 
     // From here on the new year is current: the old files may go.
-    movePictures(state, plan);
+    const QStringList notMoved = movePictures(state, plan);
     for (const NewYearFile &file : plan.deletions(deleteOldData))
         state.files.remove(pathOf(state, file));
+    if (!notMoved.isEmpty())
+        prompter.message(
+            QStringLiteral("Diese Bilder konnten nicht unter die neue Schülernummer gestellt werden:\n")
+                + notMoved.join(QStringLiteral(", "))
+                + QStringLiteral("\nSie liegen im Ordner %1.")
+                      .arg(QDir::toNativeSeparators(
+                          Paths::join(plan.safetyFolder, stagedPicturesFolderName()))),
+            Prompter::Icon::Warning, kTitle);
 
     closeGradeList(state);
     unloadClass(state);

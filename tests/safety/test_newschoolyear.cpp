@@ -505,6 +505,62 @@ private slots:
         QCOMPARE(after.at(QStringLiteral("q0000003.jpg")), QByteArray("Zoe"));
         QCOMPARE(after.count(QStringLiteral("Q0000001.JPG")), 0u);
     }
+
+    // A class file of the new year that stays and cannot be read was passed over, and the
+    // carried students were numbered from 1 again, into the numbers its students have.
+    void unreadableStayingClassOfTheNewYearRestartedTheNumbering()
+    {
+        NewYearFolder folder;
+        folder.writeSettings();
+        folder.writeClass(QStringLiteral("5a07.quk"), NewYearFolder::students(QStringLiteral("A"), 2, 1));
+        folder.writeClass(QStringLiteral("5b08.quk"), NewYearFolder::students(QStringLiteral("B"), 2, 1));
+        const auto before = folder.snapshot();
+        FaultyFileIo files;
+        files.failAt(FaultyFileIo::Step::Read, QStringLiteral("5b08.quk"), 1);
+        ScriptedPrompter prompter;
+        prompter.expect(Answer::Yes, kAskStart);
+        prompter.expect(Answer::Ok, QStringLiteral("5b08.quk kann nicht gelesen werden"));
+        auto state = folder.open(prompter, files);
+        QVERIFY(!startNewSchoolYear(*state));
+        QVERIFY(prompter.done());
+        QVERIFY(prompter.shown.last().text.endsWith(kNothingChanged));
+        QCOMPARE(folder.snapshot(), before);
+        QCOMPARE(state->settings.schoolYear, QStringLiteral("07"));
+    }
+
+    // A picture whose move to its new number failed stayed in the safety folder, and nobody
+    // was told.
+    void pictureNotMovedWasNotNamed()
+    {
+        NewYearFolder folder;
+        folder.writeSettings();
+        folder.writeClass(QStringLiteral("5a07.quk"),
+                          {{QStringLiteral("fAdler, Anna"), QStringLiteral(" 9")},
+                           {QStringLiteral("mBauer, Bernd"), QStringLiteral(" 4")}});
+        folder.writeFile(QStringLiteral("q0000009.jpg"), "Anna");
+        folder.writeFile(QStringLiteral("q0000004.jpg"), "Bernd");
+        FaultyFileIo files;
+        files.failAt(FaultyFileIo::Step::Move, QStringLiteral("/q0000002.jpg"));
+        ScriptedPrompter prompter;
+        prompter.expect(Answer::Yes, kAskStart);
+        prompter.expect(Answer::No, kAskDelete);
+        prompter.expect(Answer::Ok, kDone);
+        prompter.expect(Answer::Ok, QStringLiteral("Diese Bilder konnten nicht unter die neue "
+                                                   "Schülernummer gestellt werden:\nq0000002.jpg\n"));
+        auto state = folder.open(prompter, files);
+        QVERIFY(startNewSchoolYear(*state));
+        QVERIFY(prompter.done());
+        const auto &shown = prompter.shown.last();
+        QCOMPARE(shown.icon, Prompter::Icon::Warning);
+        QCOMPARE(shown.title, QStringLiteral("Neues Schuljahr"));
+        QVERIFY(shown.text.contains(QDir::toNativeSeparators(folder.safetyFolder())));
+        const auto after = folder.snapshot();
+        QCOMPARE(after.at(QStringLiteral("q0000001.jpg")), QByteArray("Anna"));
+        QCOMPARE(after.count(QStringLiteral("q0000002.jpg")), 0u);
+        const QString staged = QDir(folder.path()).relativeFilePath(folder.safetyFolder())
+            + QLatin1Char('/') + stagedPicturesFolderName() + QStringLiteral("/q0000002.jpg");
+        QCOMPARE(after.at(staged), QByteArray("Bernd"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestNewSchoolYear)

@@ -13,28 +13,37 @@
 
 #include "classes/classfile.h"
 #include "faultyfileio.h"
+#include "gradeoracle.h"
+#include "memorytemp.h"
 #include "newyearfolder.h"
 #include "platform/cancellingprompter.h"
 #include "safety/newschoolyear.h"
 
 namespace {
 
-constexpr int kKilledRuns = 120;
-constexpr qint64 kKillBudgetMs = 15000;
+constexpr int kKilledRuns = 300;
+constexpr qint64 kKillBudgetMs = 9000;
 
-// The user of these runs: Yes to both questions of the change, Cancel at every file error
-// prompt, OK to every message.
+// Files of the example that are no files of this program; a start never reads them whole.
+const QStringList kForeign = {QStringLiteral("notes.n07"), QStringLiteral("x-y07.quk"),
+                              QStringLiteral("z07.quk")};
+
+// The user of these runs: Yes to both questions of the change, Retry at the file error prompt
+// as long as `retries` lasts and then Cancel, OK to every message.
 class GoAheadPrompter : public Prompter
 {
 public:
-    Answer ask(Icon, Buttons buttons, const QString &, const QString &, Answer) override
+    explicit GoAheadPrompter(int retries = 0) : m_retries(retries) {}
+    Answer ask(Icon, Buttons buttons, const QString &, const QString &text, Answer) override
     {
         ++messages;
+        texts << text;
         switch (buttons) {
         case Buttons::YesNo:
         case Buttons::YesNoCancel: return Answer::Yes;
         case Buttons::Ok: return Answer::Ok;
-        case Buttons::AbortRetryIgnore: return Answer::Abort;
+        case Buttons::AbortRetryIgnore: return m_retries-- > 0 ? Answer::Retry : Answer::Abort;
+        case Buttons::RetryCancel: return m_retries-- > 0 ? Answer::Retry : Answer::Cancel;
         default: return Answer::Cancel;
         }
     }
@@ -42,7 +51,28 @@ public:
     void processEvents() override {}
 
     int messages = 0;
+    QStringList texts;
+
+private:
+    int m_retries;
 };
+
+// The example of a change, with grades in its lists.
+void writeWorld(NewYearFolder &folder)
+{
+    folder.writeExample();
+    folder.addGrades();
+}
+
+// The grades of every grade list in the folder, the safety folder and the transfer folder; a
+// list whose class file was not kept beside it is read against the class wherever it is.
+QSet<QString> allGrades(const NewYearFolder &folder)
+{
+    QStringList classFolders = {folder.path(), folder.path() + QStringLiteral("stick/")};
+    if (!folder.safetyFolder().isEmpty())
+        classFolders << folder.safetyFolder() << folder.safetyFolder() + QStringLiteral("Abgleichpfad 1/");
+    return gradesBelow(folder.path(), QStringLiteral("07"), classFolders);
+}
 
 using Snapshot = std::map<QString, QByteArray>;
 
@@ -50,7 +80,8 @@ using Snapshot = std::map<QString, QByteArray>;
 // the old or the new year; in the old one every old file is in its place unchanged, in the new
 // one every carried class is there whole; and every old file is unchanged either in its place or
 // in the safety folder. Empty when all holds, else what does not.
-QString checkAfterwards(const NewYearFolder &folder, const Snapshot &before)
+QString checkAfterwards(const NewYearFolder &folder, const Snapshot &before,
+                        const QSet<QString> &grades)
 {
     CancellingPrompter prompter;
     auto state = folder.open(prompter, FileIo::standard());
@@ -60,7 +91,9 @@ QString checkAfterwards(const NewYearFolder &folder, const Snapshot &before)
     if (year != QLatin1String("07") && year != QLatin1String("08"))
         return QStringLiteral("school year ") + year;
     const Snapshot after = folder.snapshot();
-    const QString safety = QDir(folder.path()).relativeFilePath(folder.safetyFolder());
+    const QString safety = folder.safetyFolder().isEmpty()
+        ? QStringLiteral("\n")
+        : QDir(folder.path()).relativeFilePath(folder.safetyFolder());
     for (const auto &[name, bytes] : before) {
         const auto here = after.find(name);
         const bool inPlace = here != after.end() && here->second == bytes;
@@ -83,13 +116,101 @@ QString checkAfterwards(const NewYearFolder &folder, const Snapshot &before)
                 return QStringLiteral("new year without class ") + designation;
         }
     }
+    // Every grade of before is in the old files or in the safety copy.
+    const QStringList lost = missingGrades(grades, {allGrades(folder)});
+    if (!lost.isEmpty())
+        return QStringLiteral("lost grades ") + lost.join(QStringLiteral(", "));
+    // The program folder and the transfer folder start without a message.
+    const QStringList messages =
+        startMessages(folder.path(), year, true, {}, kForeign)
+        + startMessages(folder.path() + QStringLiteral("stick/"), year, false, folder.path(),
+                        kForeign);
+    if (!messages.isEmpty())
+        return QStringLiteral("a start asks: ") + messages.join(QLatin1Char('\n'));
+    // No file left behind by a replacement is listed as a data file.
+    state->classList.clear();
+    refreshCatalog(*state);
+    for (const QString &name : state->catalog.classFiles + state->catalog.gradeListFiles) {
+        if (before.count(name) == 0 && !name.endsWith(QStringLiteral("08.quk")))
+            return QStringLiteral("listed: ") + name;
+    }
+    return {};
+}
+
+const Snapshot &cleanChange();
+
+// A file outside the safety folder that is none of before or of a clean change: a temporary
+// file that a failed replacement left behind. Empty when there is none.
+QString leftBehind(const NewYearFolder &folder, const Snapshot &before)
+{
+    const Snapshot &clean = cleanChange();
+    for (const auto &[name, bytes] : folder.snapshot()) {
+        if (!name.startsWith(QStringLiteral("Vor dem neuen Schuljahr")) && before.count(name) == 0
+            && clean.count(name) == 0)
+            return QStringLiteral("left behind: ") + name;
+    }
+    return {};
+}
+
+// The files outside the safety folder, the folder's own path in them made neutral.
+Snapshot outsideSafety(const NewYearFolder &folder)
+{
+    Snapshot files;
+    const QByteArray root = folder.path().toUtf8();
+    for (auto [name, bytes] : folder.snapshot()) {
+        if (name.startsWith(QStringLiteral("Vor dem neuen Schuljahr")))
+            continue;
+        bytes.replace(root, "<root>");
+        files[name] = bytes;
+    }
+    return files;
+}
+
+// What a change without failures leaves outside the safety folder.
+const Snapshot &cleanChange()
+{
+    static const Snapshot files = [] {
+        NewYearFolder folder;
+        writeWorld(folder);
+        GoAheadPrompter prompter;
+        auto state = folder.open(prompter, FileIo::standard());
+        startNewSchoolYear(*state);
+        return outsideSafety(folder);
+    }();
+    return files;
+}
+
+// What a change that met a failure did not do and did not tell: empty when every file that a
+// clean change leaves outside the safety folder is there as after it or is named in a message,
+// and a change not entered said so. A file that was to be deleted may stay unnamed: deleting
+// never reports a failure.
+QString untold(const NewYearFolder &folder, bool entered, const QStringList &texts)
+{
+    if (!entered) {
+        const bool told = std::any_of(texts.cbegin(), texts.cend(), [](const QString &text) {
+            return text.contains(QStringLiteral("Es wurde nichts geändert."))
+                || text.contains(QStringLiteral("konnte nicht eingetragen werden"));
+        });
+        return told ? QString() : QStringLiteral("not entered, and not told");
+    }
+    const Snapshot &clean = cleanChange();
+    const Snapshot after = outsideSafety(folder);
+    auto named = [&](const QString &name) {
+        return std::any_of(texts.cbegin(), texts.cend(),
+                           [&](const QString &text) { return text.contains(name); });
+    };
+    for (const auto &[name, bytes] : clean) {
+        const auto found = after.find(name);
+        if ((found == after.end() || found->second != bytes) && !named(name))
+            return QStringLiteral("not done and not named: ") + name;
+    }
     return {};
 }
 
 QStringList cleanSteps()
 {
     NewYearFolder folder;
-    folder.writeExample();
+    writeWorld(folder);
     GoAheadPrompter prompter;
     FaultyFileIo files;
     auto state = folder.open(prompter, files);
@@ -114,18 +235,24 @@ class TestNewYearFaults : public QObject
 {
     Q_OBJECT
 
+    const TempOnMemory m_memory;
+
 private slots:
     void failedStepLosesNothing_data()
     {
         QTest::addColumn<int>("step");
         QTest::addColumn<bool>("forGood");
+        QTest::addColumn<int>("retries");
         const QStringList steps = cleanSteps();
         QVERIFY(steps.size() > 20);
         for (int n = 1; n <= steps.size(); ++n) {
             for (const bool forGood : {false, true}) {
-                QTest::addRow("step %d (%s), %s", n, qPrintable(steps[n - 1]),
-                              forGood ? "for good" : "once")
-                    << n << forGood;
+                for (const int retries : {0, forGood ? 2 : 1}) {
+                    QTest::addRow("step %d (%s), %s, %s", n, qPrintable(steps[n - 1]),
+                                  forGood ? "for good" : "once",
+                                  retries == 0 ? "Cancel" : (forGood ? "Retry twice" : "Retry"))
+                        << n << forGood << retries;
+                }
             }
         }
     }
@@ -134,18 +261,24 @@ private slots:
     {
         QFETCH(int, step);
         QFETCH(bool, forGood);
+        QFETCH(int, retries);
         NewYearFolder folder;
-        folder.writeExample();
+        writeWorld(folder);
         const Snapshot before = folder.snapshot();
-        GoAheadPrompter prompter;
+        const QSet<QString> grades = allGrades(folder);
+        GoAheadPrompter prompter(retries);
         FaultyFileIo files;
         auto state = folder.open(prompter, files);
         files.failStep(step + int(files.steps().size()), forGood);
         const bool entered = startNewSchoolYear(*state);
         QVERIFY(files.failures > 0);
         QCOMPARE(entered, state->settings.schoolYear == QLatin1String("08"));
-        const QString problem = checkAfterwards(folder, before);
+        const QString problem = checkAfterwards(folder, before, grades);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        const QString notTold = untold(folder, entered, prompter.texts);
+        QVERIFY2(notTold.isEmpty(), qPrintable(notTold));
+        const QString left = leftBehind(folder, before);
+        QVERIFY2(left.isEmpty(), qPrintable(left));
     }
 
     void killedChangeLosesNothing()
@@ -154,7 +287,7 @@ private slots:
         qint64 changeUs = 0;
         {
             NewYearFolder folder;
-            folder.writeExample();
+            writeWorld(folder);
             GoAheadPrompter prompter;
             auto state = folder.open(prompter, FileIo::standard());
             QElapsedTimer timing;
@@ -169,8 +302,9 @@ private slots:
         budget.start();
         while (runs < kKilledRuns && budget.elapsed() < kKillBudgetMs) {
             NewYearFolder folder;
-            folder.writeExample();
+            writeWorld(folder);
             const Snapshot before = folder.snapshot();
+            const QSet<QString> grades = allGrades(folder);
             GoAheadPrompter prompter;
             auto state = folder.open(prompter, FileIo::standard());
             int ready[2];
@@ -194,7 +328,7 @@ private slots:
             int status = 0;
             QCOMPARE(::waitpid(child, &status, 0), child);
             ++runs;
-            const QString problem = checkAfterwards(folder, before);
+            const QString problem = checkAfterwards(folder, before, grades);
             QVERIFY2(problem.isEmpty(),
                      qPrintable(QStringLiteral("run %1: ").arg(runs) + problem));
             CancellingPrompter quiet;

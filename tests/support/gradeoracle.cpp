@@ -15,7 +15,6 @@
 #include "platform/cancellingprompter.h"
 #include "platform/fileio.h"
 #include "platform/paths.h"
-#include "scriptedprompter.h"
 
 namespace {
 
@@ -57,6 +56,20 @@ bool isGradeListOf(const QString &name, const QString &year)
     return name.endsWith(QStringLiteral(".n") + year, Qt::CaseInsensitive)
         && !gradeListClass(name).isEmpty();
 }
+
+// Records every message and answers it as Esc would, so that no question of a start is ever
+// answered with a Retry that repeats it.
+class RecordingPrompter : public CancellingPrompter
+{
+public:
+    Answer ask(Icon icon, Buttons buttons, const QString &title, const QString &text,
+               Answer preselected) override
+    {
+        texts << text;
+        return CancellingPrompter::ask(icon, buttons, title, text, preselected);
+    }
+    QStringList texts;
+};
 
 } // namespace
 
@@ -106,25 +119,29 @@ QSet<QString> gradesBelow(const QString &folder, const QString &year,
 }
 
 QStringList startMessages(const QString &folder, const QString &year, bool withSettings,
-                          const QString &classFolder)
+                          const QString &classFolder, const QStringList &skip)
 {
-    ScriptedPrompter prompter;
+    RecordingPrompter prompter;
     WorkingState state(prompter);
     state.setStartValues();
     state.programFolder = withSeparator(folder);
     state.settings.schoolYear = year;
-    if (withSettings || QFileInfo::exists(Paths::join(state.programFolder, QStringLiteral("initn2.quc"))))
+    if (withSettings)
         loadSettings(state);
     state.dialogResult = 0;
     state.classList.clear();
     refreshCatalog(state);
     listClassesOfYear(state);
     for (const QString &designation : QStringList(state.classList)) {
+        if (skip.contains(classFileName(designation, state.settings.schoolYear), Qt::CaseInsensitive))
+            continue;
         state.activeClass = designation;
         loadClass(state);
         state.dialogResult = 0;
     }
     for (const QString &name : QStringList(state.catalog.gradeListFiles)) {
+        if (skip.contains(name, Qt::CaseInsensitive))
+            continue;
         const QString designation = gradeListClass(name);
         QString from = state.programFolder;
         if (!hasClassFile(from, designation, state.settings.schoolYear) && !classFolder.isEmpty())
@@ -139,7 +156,7 @@ QStringList startMessages(const QString &folder, const QString &year, bool withS
         reader.gradeListFile = name;
         loadGradeList(reader);
     }
-    return prompter.texts();
+    return prompter.texts;
 }
 
 QStringList missingGrades(const QSet<QString> &before, const QList<QSet<QString>> &after,

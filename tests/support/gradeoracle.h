@@ -15,13 +15,14 @@
 QSet<QString> gradesBelow(const QString &folder, const QString &year,
                           const QStringList &classFolders = {});
 
-// The texts of every message a start on `folder` shows: its settings read (when
-// `withSettings`, or when it holds a settings file), its listing made, and every class file
-// and grade list of the school year loaded as the program loads them, grade lists against the
-// class file in the folder or else in `classFolder`. Asked through a prompter that fails the
-// running test at any message; empty when the folder starts without one.
+// The texts of every message a start on `folder` shows: its settings read (with
+// `withSettings`; else the school year is `year`), its listing made, and every class file and
+// grade list of the school year loaded as the program loads them, grade lists against the
+// class file in the folder or else in `classFolder`; the files named in `skip` (that are no
+// files of this program) left out. Every message is answered as Esc would answer it; empty
+// when the folder starts without one, and a test fails on any text returned.
 QStringList startMessages(const QString &folder, const QString &year, bool withSettings,
-                          const QString &classFolder = {});
+                          const QString &classFolder = {}, const QStringList &skip = {});
 
 // The grades of `before` that are in none of `after`, at most `limit` of them, sorted.
 QStringList missingGrades(const QSet<QString> &before, const QList<QSet<QString>> &after,

@@ -281,6 +281,34 @@ private slots:
         QVERIFY2(left.isEmpty(), qPrintable(left));
     }
 
+    // A deletion that fails leaves the file where it was: the change is entered all the same,
+    // nothing is lost, and the program starts in the new year without a message.
+    void failedDeletionLosesNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"5a07.quk", "09c07.quk", "m5a.n07", "stick/m5a.n07",
+                                 "stick/5a07.quk", "q0000003.jpg"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void failedDeletionLosesNothing()
+    {
+        QFETCH(QString, name);
+        NewYearFolder folder;
+        writeWorld(folder);
+        const Snapshot before = folder.snapshot();
+        const QSet<QString> grades = allGrades(folder);
+        GoAheadPrompter prompter;
+        FaultyFileIo files;
+        files.failAt(FaultyFileIo::Step::Remove, folder.path() + name);
+        auto state = folder.open(prompter, files);
+        QVERIFY(startNewSchoolYear(*state));
+        QCOMPARE(files.failures, 1);
+        QCOMPARE(folder.snapshot().at(name), before.at(name));
+        const QString problem = checkAfterwards(folder, before, grades);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+
     void killedChangeLosesNothing()
     {
         // How long a whole change takes here.

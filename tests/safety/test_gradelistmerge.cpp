@@ -182,6 +182,9 @@ class TestGradeListMerge : public QObject
 {
     Q_OBJECT
 
+    // Thousands of small files are written and synced: on the memory file system.
+    const TempOnMemory m_memory;
+
 private slots:
     // Each file step of a merge that rewrites both copies fails in turn: once with Retry, for
     // good with Cancel, for good with two retries. Each copy is then its version before or the
@@ -201,7 +204,6 @@ private slots:
     {
         QFETCH(bool, forGood);
         QFETCH(int, retries);
-        const TempOnMemory memory;
         int steps = 0;
         QByteArray merged;
         {

@@ -343,6 +343,9 @@ class TestReconciliation : public QObject
 {
     Q_OBJECT
 
+    // Thousands of small files are written and synced: on the memory file system.
+    const TempOnMemory m_memory;
+
 private slots:
     void planListsTheStepsInRunOrder()
     {
@@ -756,7 +759,6 @@ private slots:
         QFETCH(bool, forGood);
         QFETCH(int, retries);
         const auto op = ReconcileOperation(operation);
-        const TempOnMemory memory;
         int steps = 0;
         Folders clean;
         {

@@ -487,6 +487,61 @@ void restoreOldYearOnDisk(WorkingState &state, const NewYearPlan &plan)
     state.dialogResult = 0;
 }
 
+// True unless the settings file on the disk is known to hold the old year.
+bool settingsMayNameNewYear(WorkingState &state, const NewYearPlan &plan)
+{
+    QByteArray head;
+    QString error;
+    if (!state.files.readHead(settingsFilePath(state), 64, head, error))
+        return true;
+    const qsizetype end = head.indexOf('\r');
+    return QString::fromLatin1(head.left(end < 0 ? head.indexOf('\n') : end)).trimmed()
+        == plan.newYear;
+}
+
+// After a change that was not entered: the class files of the new year go back to what they
+// were, one the change replaced from the safety copy, one it made deleted, so that nothing
+// outside the safety folder is changed. The names of those that could not be put back come
+// back.
+QStringList undoNewClasses(WorkingState &state, const NewYearPlan &plan)
+{
+    QStringList left;
+    for (const NewYearClass &cls : plan.classes) {
+        if (cls.kind != NewYearClass::Kind::Carried)
+            continue;
+        const QString path = classFilePath(state, cls.newDesignation, plan.newYear);
+        const QString name = QFileInfo(path).fileName();
+        if (cls.replacesFile) {
+            const QString kept = Paths::join(plan.safetyFolder, name);
+            QString error;
+            QByteArray before;
+            QByteArray now;
+            if (!state.files.readAll(kept, before, error)
+                || (!(state.files.readAll(path, now, error) && now == before)
+                    && !state.files.copy(kept, path, error)
+                    && !(state.files.readAll(path, now, error) && now == before)))
+                left << name;
+        } else if (state.files.exists(path)) {
+            state.files.remove(path);
+            if (state.files.exists(path))
+                left << name;
+        }
+    }
+    return left;
+}
+
+// The message of a change that was not entered, naming the class files of the new year that
+// stay written.
+QString notEnteredText(const NewYearPlan &plan, const QStringList &left)
+{
+    if (left.isEmpty())
+        return kNotEntered;
+    return kNotEntered + QLatin1Char('\n')
+        + QStringLiteral("Diese Klassendateien des neuen Schuljahrs sind schon geschrieben: %1. "
+                         "Die vorigen liegen im Ordner %2.")
+              .arg(left.join(QStringLiteral(", ")), QDir::toNativeSeparators(plan.safetyFolder));
+}
+
 void reloadPreviousClass(WorkingState &state, const QString &previous)
 {
     state.activeClass = previous;
@@ -572,8 +627,9 @@ bool startNewSchoolYear(WorkingState &state, const QDateTime &now)
 
     const QString previousClass = state.activeClass;
     if (!writeNewClasses(state, plan) || !stagePictures(state, plan, error)) {
+        const QStringList left = undoNewClasses(state, plan);
         reloadPreviousClass(state, previousClass);
-        QString text = kNotEntered;
+        QString text = notEnteredText(plan, left);
         if (!error.isEmpty())
             text = error + QLatin1Char('\n') + text;
         prompter.message(text, Prompter::Icon::Error, kTitle);
@@ -601,8 +657,18 @@ bool startNewSchoolYear(WorkingState &state, const QDateTime &now)
     if (state.dialogResult == WorkingState::cancelled) {
         state.settings.schoolYear = plan.oldYear;
         restoreOldYearOnDisk(state, plan);
+        // While the disk may still name the new year, its classes stay where a start finds them.
+        QStringList left;
+        if (!settingsMayNameNewYear(state, plan)) {
+            left = undoNewClasses(state, plan);
+        } else {
+            for (const NewYearClass &cls : plan.classes) {
+                if (cls.kind == NewYearClass::Kind::Carried)
+                    left << QFileInfo(classFilePath(state, cls.newDesignation, plan.newYear)).fileName();
+            }
+        }
         reloadPreviousClass(state, previousClass);
-        prompter.message(kNotEntered, Prompter::Icon::Error, kTitle);
+        prompter.message(notEnteredText(plan, left), Prompter::Icon::Error, kTitle);
         return false;
     }
 

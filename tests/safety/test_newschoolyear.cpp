@@ -447,6 +447,61 @@ private slots:
         QCOMPARE(state->settings.schoolYear, QStringLiteral("07"));
     }
 
+    // A change that was not entered left the class file of the new year that it had replaced
+    // with the carried class, and one it had made, while it said nothing but that nothing was
+    // deleted. They go back now; what cannot go back is named with the safety folder.
+    void notEnteredChangeLeftNewYearClassesWritten_data()
+    {
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<bool>("undoFails");
+        QTest::newRow("class write cancelled") << "10c08.quk" << false;
+        QTest::newRow("settings save cancelled") << "initn2.quc" << false;
+        QTest::newRow("settings save cancelled, new class not deleted") << "initn2.quc" << true;
+    }
+
+    void notEnteredChangeLeftNewYearClassesWritten()
+    {
+        QFETCH(QString, failing);
+        QFETCH(bool, undoFails);
+        NewYearFolder folder;
+        folder.writeSettings();
+        folder.writeClass(QStringLiteral("5a07.quk"), NewYearFolder::students(QStringLiteral("A"), 2, 1));
+        folder.writeClass(QStringLiteral("9c07.quk"), NewYearFolder::students(QStringLiteral("C"), 2, 3));
+        folder.writeClass(QStringLiteral("6A08.quk"), {{QStringLiteral("mVorher, Veit"), QStringLiteral(" 5")}});
+        const auto before = folder.snapshot();
+        ScriptedPrompter prompter;
+        FaultyFileIo files;
+        files.failAt(FaultyFileIo::Step::Create, folder.file(failing));
+        if (undoFails)
+            files.failAt(FaultyFileIo::Step::Remove, folder.file(QStringLiteral("10c08.quk")));
+        auto state = folder.open(prompter, files);
+        prompter.expect(Answer::Yes, kAskStart);
+        if (failing == QLatin1String("initn2.quc")) {
+            prompter.expect(Answer::No, kAskDelete);
+            prompter.expect(Answer::Ok, kDone);
+        }
+        prompter.expect(Answer::Cancel, failing);
+        prompter.expect(Answer::Ok, kNotEntered);
+        QVERIFY(!startNewSchoolYear(*state));
+        QVERIFY(prompter.done());
+        const QString text = prompter.shown.last().text;
+        const auto after = folder.snapshot();
+        QCOMPARE(after.at(QStringLiteral("6A08.quk")), before.at(QStringLiteral("6A08.quk")));
+        if (undoFails) {
+            QVERIFY(after.count(QStringLiteral("10c08.quk")));
+            QVERIFY(text.endsWith(QStringLiteral("Diese Klassendateien des neuen Schuljahrs sind "
+                                                 "schon geschrieben: 10c08.quk. Die vorigen liegen im Ordner ")
+                                  + QDir::toNativeSeparators(folder.safetyFolder().chopped(1)) + QLatin1Char('.')));
+            return;
+        }
+        QCOMPARE(text, kNotEntered);
+        for (const auto &[name, bytes] : after) {
+            if (!name.startsWith(QStringLiteral("Vor dem neuen Schuljahr")))
+                QVERIFY2(before.count(name) && before.at(name) == bytes, qPrintable(name));
+        }
+        QCOMPARE(state->settings.schoolYear, QStringLiteral("07"));
+    }
+
     void failedSafetyCopyChangesNothing()
     {
         NewYearFolder folder;

@@ -184,21 +184,32 @@ const Snapshot &cleanChange()
 // clean change leaves outside the safety folder is there as after it or is named in a message,
 // and a change not entered said so. A file that was to be deleted may stay unnamed: deleting
 // never reports a failure.
-QString untold(const NewYearFolder &folder, bool entered, const QStringList &texts)
+QString untold(const NewYearFolder &folder, bool entered, const QStringList &texts,
+               const Snapshot &before)
 {
+    auto named = [&](const QString &name) {
+        return std::any_of(texts.cbegin(), texts.cend(),
+                           [&](const QString &text) { return text.contains(name); });
+    };
     if (!entered) {
         const bool told = std::any_of(texts.cbegin(), texts.cend(), [](const QString &text) {
             return text.contains(QStringLiteral("Es wurde nichts geändert."))
                 || text.contains(QStringLiteral("konnte nicht eingetragen werden"));
         });
-        return told ? QString() : QStringLiteral("not entered, and not told");
+        if (!told)
+            return QStringLiteral("not entered, and not told");
+        // What the change wrote before it gave up is named.
+        for (const auto &[name, bytes] : folder.snapshot()) {
+            if (name.startsWith(QStringLiteral("Vor dem neuen Schuljahr")))
+                continue;
+            const auto was = before.find(name);
+            if ((was == before.end() || was->second != bytes) && !named(name))
+                return QStringLiteral("not entered, and written unnamed: ") + name;
+        }
+        return {};
     }
     const Snapshot &clean = cleanChange();
     const Snapshot after = outsideSafety(folder);
-    auto named = [&](const QString &name) {
-        return std::any_of(texts.cbegin(), texts.cend(),
-                           [&](const QString &text) { return text.contains(name); });
-    };
     for (const auto &[name, bytes] : clean) {
         const auto found = after.find(name);
         if ((found == after.end() || found->second != bytes) && !named(name))
@@ -275,7 +286,7 @@ private slots:
         QCOMPARE(entered, state->settings.schoolYear == QLatin1String("08"));
         const QString problem = checkAfterwards(folder, before, grades);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        const QString notTold = untold(folder, entered, prompter.texts);
+        const QString notTold = untold(folder, entered, prompter.texts, before);
         QVERIFY2(notTold.isEmpty(), qPrintable(notTold));
         const QString left = leftBehind(folder, before);
         QVERIFY2(left.isEmpty(), qPrintable(left));

@@ -314,6 +314,9 @@ QString checkRun(const Folders &before, const Folders &after, const Folders &cle
                 if (f != 0 || side < 0 || side > 3
                     || (before[side].contains(parts[2]) && before[side].value(parts[2]) != it.value()))
                     return where + QStringLiteral("kept file differs from before: ") + name;
+                // Only files of that side are kept, never what a replacement left behind.
+                if (!before[side].contains(parts[2]) && !clean[side].contains(parts[2]))
+                    return where + QStringLiteral("stray kept file ") + name;
                 continue;
             }
             if (!before[f].contains(name) && !clean[f].contains(name))

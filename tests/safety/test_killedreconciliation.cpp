@@ -116,12 +116,12 @@ struct World
         return all;
     }
 
-    void run(const std::array<bool, 3> &chosen, ReconcileOperation operation)
+    ReconcileReport run(const std::array<bool, 3> &chosen, ReconcileOperation operation)
     {
         FirstEntry chooser;
         NoView view;
         NoPause pause;
-        reconcileSources(folders.state(), chosen, operation, chooser, view, pause, kNow);
+        return reconcileSources(folders.state(), chosen, operation, chooser, view, pause, kNow);
     }
 
     bool mergeOnly;
@@ -203,12 +203,12 @@ private slots:
         QTest::addColumn<int>("runs");
         QTest::addColumn<int>("budgetMs");
         // The merge of one pair, both copies rewritten.
-        QTest::newRow("merge of one pair") << int(ReconcileOperation::mergeGrades) << true << 300 << 6000;
+        QTest::newRow("merge of one pair") << int(ReconcileOperation::mergeGrades) << true << 300 << 5000;
         // All three sources: merges, copies both ways, copies to an empty folder, two passes.
-        QTest::newRow("merge, three sources") << int(ReconcileOperation::mergeGrades) << false << 300 << 6000;
-        QTest::newRow("grade data") << int(ReconcileOperation::copyGrades) << false << 150 << 2500;
-        QTest::newRow("class data") << int(ReconcileOperation::copyClasses) << false << 150 << 2500;
-        QTest::newRow("complete data") << int(ReconcileOperation::copyAll) << false << 150 << 2500;
+        QTest::newRow("merge, three sources") << int(ReconcileOperation::mergeGrades) << false << 300 << 5000;
+        QTest::newRow("grade data") << int(ReconcileOperation::copyGrades) << false << 150 << 2000;
+        QTest::newRow("class data") << int(ReconcileOperation::copyClasses) << false << 150 << 2000;
+        QTest::newRow("complete data") << int(ReconcileOperation::copyAll) << false << 150 << 2000;
     }
 
     void killedRunKeepsEveryGrade()
@@ -281,14 +281,21 @@ private slots:
             between += anyBefore && anyAfter;
             QVERIFY2(problem.isEmpty(),
                      qPrintable(QStringLiteral("run %1: ").arg(killed + done) + problem));
+            // The run begun anew finishes what the killed one left, with every grade still there.
+            const ReconcileReport again = world.run(chosen, op);
+            QVERIFY2(!again.somethingLeftUndone(),
+                     qPrintable(QStringLiteral("run %1 again: ").arg(killed + done) + again.closingText()));
+            QVERIFY2(missingGrades(grades, {world.grades()}).isEmpty(),
+                     qPrintable(QStringLiteral("run %1 again: grades lost").arg(killed + done)));
         }
         qInfo("%d runs killed, %d of them half way, %d ended by themselves (a run takes about "
               "%lld us)",
               killed, between, done, runUs);
         QVERIFY(killed >= 20);
-        // The window between the two saves of one pair is short; the runs over three sources
-        // are met half way often.
-        QVERIFY(mergeOnly || between > 0);
+        // The long run over three sources is met half way often, whatever the load of the
+        // machine; the window between the two saves of one pair is short.
+        if (op == ReconcileOperation::mergeGrades && !mergeOnly)
+            QVERIFY(between > 0);
     }
 };
 

@@ -15,6 +15,7 @@
 #include "gradeoracle.h"
 #include "memorytemp.h"
 #include "platform/cancellingprompter.h"
+#include "platform/fileio.h"
 #include "reconcilefolders.h"
 #include "recordingviews.h"
 #include "safety/reconciliation.h"
@@ -44,6 +45,65 @@ public:
 
 using Snapshot = QMap<QString, QByteArray>;
 
+void pauseMicroseconds(qint64 us)
+{
+    if (us <= 0)
+        return;
+    timespec pause{static_cast<time_t>(us / 1000000), static_cast<long>((us % 1000000) * 1000)};
+    while (nanosleep(&pause, &pause) != 0) {
+    }
+}
+
+// The real file layer at the pace of a slow transfer folder (a memory stick): each read and each
+// step of a replacement waits a little first. A run then lasts long against the time a loaded
+// machine takes to deliver the kill, and the kills fall between all its steps.
+class SlowFileIo : public QtFileIo
+{
+public:
+    static constexpr qint64 stepUs = 100;
+    static inline bool slow = false; // only the child that is killed goes slowly
+
+    bool readAll(const QString &path, QByteArray &bytes, QString &error) override
+    {
+        pauseMicroseconds(slow ? stepUs : 0);
+        return QtFileIo::readAll(path, bytes, error);
+    }
+    std::unique_ptr<Replacement> beginReplace(const QString &path, QString &error) override
+    {
+        pauseMicroseconds(slow ? stepUs : 0);
+        auto real = QtFileIo::beginReplace(path, error);
+        if (!real)
+            return nullptr;
+        return std::make_unique<Slow>(std::move(real));
+    }
+    bool makeFolder(const QString &path, QString &error) override
+    {
+        pauseMicroseconds(slow ? stepUs : 0);
+        return QtFileIo::makeFolder(path, error);
+    }
+
+private:
+    class Slow : public Replacement
+    {
+    public:
+        explicit Slow(std::unique_ptr<Replacement> real) : m_real(std::move(real)) {}
+        bool write(const QByteArray &bytes, QString &error) override
+        {
+            pauseMicroseconds(slow ? stepUs : 0);
+            return m_real->write(bytes, error);
+        }
+        bool flush(QString &error) override { return m_real->flush(error); }
+        bool commit(QString &error) override
+        {
+            pauseMicroseconds(slow ? stepUs : 0);
+            return m_real->commit(error);
+        }
+
+    private:
+        std::unique_ptr<Replacement> m_real;
+    };
+};
+
 bool isKept(const QString &name)
 {
     return name.startsWith(QStringLiteral("Vor dem Abgleich"));
@@ -57,7 +117,7 @@ bool isGradeList(const QString &name)
 // The program folder and the transfer folders of one run, before and after.
 struct World
 {
-    explicit World(bool mergeOnly) : mergeOnly(mergeOnly), folders(prompter)
+    explicit World(bool mergeOnly) : mergeOnly(mergeOnly), folders(prompter, slow)
     {
         if (mergeOnly)
             writeMergePair();
@@ -125,6 +185,7 @@ struct World
     }
 
     bool mergeOnly;
+    SlowFileIo slow;
     CancellingPrompter prompter;
     ReconcileFolders folders;
     RecordingViews views;
@@ -179,13 +240,6 @@ QString checkKilled(const World &world, const QList<Snapshot> &before, const QLi
     return {};
 }
 
-void pauseMicroseconds(qint64 us)
-{
-    timespec pause{static_cast<time_t>(us / 1000000), static_cast<long>((us % 1000000) * 1000)};
-    while (nanosleep(&pause, &pause) != 0) {
-    }
-}
-
 } // namespace
 
 // The reconciliation and the merge of a grade list killed at random moments: every grade of
@@ -231,7 +285,9 @@ private slots:
             QVERIFY(grades.size() >= 5);
             QElapsedTimer timing;
             timing.start();
+            SlowFileIo::slow = true;
             world.run(chosen, op);
+            SlowFileIo::slow = false;
             runUs = std::max<qint64>(100, timing.nsecsElapsed() / 1000);
             clean = world.snapshot();
             QVERIFY(missingGrades(grades, {world.grades()}).isEmpty());
@@ -240,6 +296,7 @@ private slots:
         int killed = 0;
         int done = 0;
         int between = 0; // runs that left some files of before and some of the end
+        qint64 windowUs = runUs * 6 / 5;
         QElapsedTimer budget;
         budget.start();
         while (killed + done < runs && budget.elapsed() < budgetMs) {
@@ -254,6 +311,7 @@ private slots:
                 const char start = 's';
                 if (::write(ready[1], &start, 1) != 1)
                     ::_exit(3);
+                SlowFileIo::slow = true;
                 world.run(chosen, op);
                 ::_exit(0);
             }
@@ -262,11 +320,15 @@ private slots:
             ::close(ready[0]);
             ::close(ready[1]);
             if (started)
-                pauseMicroseconds(QRandomGenerator::global()->bounded(runUs * 6 / 5));
+                pauseMicroseconds(QRandomGenerator::global()->bounded(std::max<qint64>(50, windowUs)));
             ::kill(child, SIGKILL);
             int status = 0;
             QCOMPARE(::waitpid(child, &status, 0), child);
             ++(WIFSIGNALED(status) ? killed : done);
+            // The moments follow the length of a run under the present load of the machine: a
+            // run that ended by itself narrows the window, a killed one widens it again.
+            windowUs = WIFSIGNALED(status) ? std::min(windowUs * 21 / 20 + 1, 4 * runUs)
+                                           : windowUs * 4 / 5;
             const QString problem = checkKilled(world, before, clean, grades);
             const QList<Snapshot> after = world.snapshot();
             bool anyBefore = false;

@@ -18,6 +18,7 @@
 #include "newyearfolder.h"
 #include "platform/cancellingprompter.h"
 #include "safety/newschoolyear.h"
+#include "slowfileio.h"
 
 namespace {
 
@@ -231,12 +232,6 @@ QStringList cleanSteps()
     return files.steps().mid(before);
 }
 
-void pauseMicroseconds(qint64 us)
-{
-    timespec pause{static_cast<time_t>(us / 1000000), static_cast<long>((us % 1000000) * 1000)};
-    while (nanosleep(&pause, &pause) != 0) {
-    }
-}
 
 } // namespace
 
@@ -328,13 +323,18 @@ private slots:
             NewYearFolder folder;
             writeWorld(folder);
             GoAheadPrompter prompter;
-            auto state = folder.open(prompter, FileIo::standard());
+            SlowFileIo files;
+            auto state = folder.open(prompter, files);
             QElapsedTimer timing;
             timing.start();
+            SlowFileIo::slow = true;
             QVERIFY(startNewSchoolYear(*state));
+            SlowFileIo::slow = false;
             changeUs = std::max<qint64>(100, timing.nsecsElapsed() / 1000);
         }
         int runs = 0;
+        int finished = 0;
+        qint64 windowUs = changeUs * 6 / 5;
         int oldYear = 0;
         int newYear = 0;
         QElapsedTimer budget;
@@ -345,7 +345,8 @@ private slots:
             const Snapshot before = folder.snapshot();
             const QSet<QString> grades = allGrades(folder);
             GoAheadPrompter prompter;
-            auto state = folder.open(prompter, FileIo::standard());
+            SlowFileIo files;
+            auto state = folder.open(prompter, files);
             int ready[2];
             QCOMPARE(::pipe(ready), 0);
             const pid_t child = ::fork();
@@ -354,6 +355,7 @@ private slots:
                 const char start = 's';
                 if (::write(ready[1], &start, 1) != 1)
                     ::_exit(3);
+                SlowFileIo::slow = true;
                 startNewSchoolYear(*state);
                 ::_exit(0);
             }
@@ -362,11 +364,18 @@ private slots:
             ::close(ready[0]);
             ::close(ready[1]);
             if (started)
-                pauseMicroseconds(QRandomGenerator::global()->bounded(changeUs * 6 / 5));
+                pauseMicroseconds(QRandomGenerator::global()->bounded(std::max<qint64>(50, windowUs)));
             ::kill(child, SIGKILL);
             int status = 0;
             QCOMPARE(::waitpid(child, &status, 0), child);
             ++runs;
+            // The moments follow the length of a change under the present load of the machine.
+            if (WIFSIGNALED(status)) {
+                windowUs = std::min(windowUs * 21 / 20 + 1, 4 * changeUs);
+            } else {
+                ++finished;
+                windowUs = windowUs * 4 / 5;
+            }
             const QString problem = checkAfterwards(folder, before, grades);
             QVERIFY2(problem.isEmpty(),
                      qPrintable(QStringLiteral("run %1: ").arg(runs) + problem));
@@ -375,8 +384,9 @@ private slots:
                    ? newYear
                    : oldYear);
         }
-        qInfo("%d changes killed (a change takes about %lld us): %d in the old year, %d in the new",
-              runs, changeUs, oldYear, newYear);
+        qInfo("%d changes killed, %d of them ended by themselves first (a change takes about %lld "
+              "us): %d in the old year, %d in the new",
+              runs, finished, changeUs, oldYear, newYear);
         QVERIFY(runs >= 20);
     }
 };

@@ -380,9 +380,20 @@ private slots:
             QVERIFY2(problem.isEmpty(),
                      qPrintable(QStringLiteral("run %1: ").arg(runs) + problem));
             CancellingPrompter quiet;
-            ++(folder.open(quiet, FileIo::standard())->settings.schoolYear == QLatin1String("08")
-                   ? newYear
-                   : oldYear);
+            const bool entered =
+                folder.open(quiet, FileIo::standard())->settings.schoolYear == QLatin1String("08");
+            ++(entered ? newYear : oldYear);
+            if (!entered) {
+                // The change begun anew in the old year is entered, and every grade is kept.
+                GoAheadPrompter again;
+                auto restarted = folder.open(again, FileIo::standard());
+                QVERIFY2(startNewSchoolYear(*restarted),
+                         qPrintable(QStringLiteral("run %1: not entered again: ").arg(runs)
+                                    + again.texts.join(QLatin1Char('\n'))));
+                const QStringList lost = missingGrades(grades, {allGrades(folder)});
+                QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("run %1 again: lost ").arg(runs)
+                                                    + lost.join(QStringLiteral(", "))));
+            }
         }
         qInfo("%d changes killed, %d of them ended by themselves first (a change takes about %lld "
               "us): %d in the old year, %d in the new",

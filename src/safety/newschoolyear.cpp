@@ -263,9 +263,15 @@ bool planClasses(WorkingState &state, NewYearPlan &plan)
             }
             continue;
         }
+        // The new numbers go on after the highest number of these classes, so one that
+        // cannot be read whole would let them run into numbers already given.
         ClassRoster roster;
         QString error;
-        readClass(files, folder, designation, plan.newYear, roster, error);
+        if (!readClass(files, folder, designation, plan.newYear, roster, error)) {
+            plan.refusal = refusalText(
+                QStringLiteral("Die Klassendatei %1 kann nicht gelesen werden.\n%2").arg(name, error));
+            return false;
+        }
         for (int s = 1; s <= roster.count; ++s) {
             const double number = Numbers::numericValue(roster.students[s].studentNumber);
             if (number > highest)
@@ -435,18 +441,24 @@ bool stagePictures(WorkingState &state, const NewYearPlan &plan, QString &error)
 }
 
 // Every picture of the old numbers leaves the program folder; the staged ones move in. A picture
-// that cannot be moved stays staged, where the user finds it.
-void movePictures(WorkingState &state, const NewYearPlan &plan)
+// that cannot be moved stays staged, where the user finds it: the names of those come back.
+QStringList movePictures(WorkingState &state, const NewYearPlan &plan)
 {
     const QString staged = Paths::join(plan.safetyFolder, stagedPicturesFolderName());
     for (const NewYearPicture &picture : plan.pictures)
         state.files.remove(state.programFile(picture.oldName));
+    QStringList notMoved;
     for (const NewYearPicture &picture : plan.pictures) {
         QString error;
-        if (!picture.newName.isEmpty())
-            state.files.move(Paths::join(staged, picture.newName),
-                             state.programFile(picture.newName), error);
+        const QString from = Paths::join(staged, picture.newName);
+        // A move reported as failed after the rename (the folder could not be synced) has
+        // put the picture in place all the same.
+        if (!picture.newName.isEmpty()
+            && !state.files.move(from, state.programFile(picture.newName), error)
+            && state.files.exists(from))
+            notMoved << picture.newName;
     }
+    return notMoved;
 }
 
 // A save reported as failed may still have put the new file in place (the folder could not be
@@ -473,6 +485,61 @@ void restoreOldYearOnDisk(WorkingState &state, const NewYearPlan &plan)
     state.dialogResult = 1;
     saveSettings(state);
     state.dialogResult = 0;
+}
+
+// True unless the settings file on the disk is known to hold the old year.
+bool settingsMayNameNewYear(WorkingState &state, const NewYearPlan &plan)
+{
+    QByteArray head;
+    QString error;
+    if (!state.files.readHead(settingsFilePath(state), 64, head, error))
+        return true;
+    const qsizetype end = head.indexOf('\r');
+    return QString::fromLatin1(head.left(end < 0 ? head.indexOf('\n') : end)).trimmed()
+        == plan.newYear;
+}
+
+// After a change that was not entered: the class files of the new year go back to what they
+// were, one the change replaced from the safety copy, one it made deleted, so that nothing
+// outside the safety folder is changed. The names of those that could not be put back come
+// back.
+QStringList undoNewClasses(WorkingState &state, const NewYearPlan &plan)
+{
+    QStringList left;
+    for (const NewYearClass &cls : plan.classes) {
+        if (cls.kind != NewYearClass::Kind::Carried)
+            continue;
+        const QString path = classFilePath(state, cls.newDesignation, plan.newYear);
+        const QString name = QFileInfo(path).fileName();
+        if (cls.replacesFile) {
+            const QString kept = Paths::join(plan.safetyFolder, name);
+            QString error;
+            QByteArray before;
+            QByteArray now;
+            if (!state.files.readAll(kept, before, error)
+                || (!(state.files.readAll(path, now, error) && now == before)
+                    && !state.files.copy(kept, path, error)
+                    && !(state.files.readAll(path, now, error) && now == before)))
+                left << name;
+        } else if (state.files.exists(path)) {
+            state.files.remove(path);
+            if (state.files.exists(path))
+                left << name;
+        }
+    }
+    return left;
+}
+
+// The message of a change that was not entered, naming the class files of the new year that
+// stay written.
+QString notEnteredText(const NewYearPlan &plan, const QStringList &left)
+{
+    if (left.isEmpty())
+        return kNotEntered;
+    return kNotEntered + QLatin1Char('\n')
+        + QStringLiteral("Diese Klassendateien des neuen Schuljahrs sind schon geschrieben: %1. "
+                         "Die vorigen liegen im Ordner %2.")
+              .arg(left.join(QStringLiteral(", ")), QDir::toNativeSeparators(plan.safetyFolder));
 }
 
 void reloadPreviousClass(WorkingState &state, const QString &previous)
@@ -560,8 +627,9 @@ bool startNewSchoolYear(WorkingState &state, const QDateTime &now)
 
     const QString previousClass = state.activeClass;
     if (!writeNewClasses(state, plan) || !stagePictures(state, plan, error)) {
+        const QStringList left = undoNewClasses(state, plan);
         reloadPreviousClass(state, previousClass);
-        QString text = kNotEntered;
+        QString text = notEnteredText(plan, left);
         if (!error.isEmpty())
             text = error + QLatin1Char('\n') + text;
         prompter.message(text, Prompter::Icon::Error, kTitle);
@@ -589,15 +657,33 @@ bool startNewSchoolYear(WorkingState &state, const QDateTime &now)
     if (state.dialogResult == WorkingState::cancelled) {
         state.settings.schoolYear = plan.oldYear;
         restoreOldYearOnDisk(state, plan);
+        // While the disk may still name the new year, its classes stay where a start finds them.
+        QStringList left;
+        if (!settingsMayNameNewYear(state, plan)) {
+            left = undoNewClasses(state, plan);
+        } else {
+            for (const NewYearClass &cls : plan.classes) {
+                if (cls.kind == NewYearClass::Kind::Carried)
+                    left << QFileInfo(classFilePath(state, cls.newDesignation, plan.newYear)).fileName();
+            }
+        }
         reloadPreviousClass(state, previousClass);
-        prompter.message(kNotEntered, Prompter::Icon::Error, kTitle);
+        prompter.message(notEnteredText(plan, left), Prompter::Icon::Error, kTitle);
         return false;
     }
 
     // From here on the new year is current: the old files may go.
-    movePictures(state, plan);
+    const QStringList notMoved = movePictures(state, plan);
     for (const NewYearFile &file : plan.deletions(deleteOldData))
         state.files.remove(pathOf(state, file));
+    if (!notMoved.isEmpty())
+        prompter.message(
+            QStringLiteral("Diese Bilder konnten nicht unter die neue Schülernummer gestellt werden:\n")
+                + notMoved.join(QStringLiteral(", "))
+                + QStringLiteral("\nSie liegen im Ordner %1.")
+                      .arg(QDir::toNativeSeparators(
+                          Paths::join(plan.safetyFolder, stagedPicturesFolderName()))),
+            Prompter::Icon::Warning, kTitle);
 
     closeGradeList(state);
     unloadClass(state);

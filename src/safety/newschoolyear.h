@@ -95,5 +95,6 @@ NewYearPlan planNewSchoolYear(WorkingState &state,
 // data go, saves the settings with the new school year and only then moves the pictures to
 // their new numbers and deletes; finally the views show the new year. Until the settings are
 // saved the old year stays current and whole; a failure before that changes no file of the
-// old year and says so. True when the new year was entered.
+// old year, puts the class files of the new year back as they were (naming those it could not)
+// and says so. True when the new year was entered.
 bool startNewSchoolYear(WorkingState &state, const QDateTime &now = QDateTime::currentDateTime());

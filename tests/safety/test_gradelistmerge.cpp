@@ -3,6 +3,9 @@
 
 #include "app/workingstate.h"
 #include "classes/classfile.h"
+#include "faultyfileio.h"
+#include "gradeoracle.h"
+#include "memorytemp.h"
 #include "grades/arithmetic.h"
 #include "grades/gradelistfile.h"
 #include "reconcilefolders.h"
@@ -75,7 +78,8 @@ public:
 // Class 9a with `students` students; the state is ready to merge m9a.n07 with source 0.
 struct Pair
 {
-    explicit Pair(Prompter &prompter, int students = 3) : folders(prompter)
+    explicit Pair(Prompter &prompter, int students = 3) : Pair(prompter, FileIo::standard(), students) {}
+    Pair(Prompter &prompter, FileIo &files, int students = 3) : folders(prompter, files)
     {
         folders.writeClass(QStringLiteral("9a"), students);
         WorkingState &s = folders.state();
@@ -90,13 +94,20 @@ struct Pair
                           extraThere);
     }
 
-    MergeOutcome merge(EntryChooser &chooser, MergeReport &report)
+    void load()
     {
         WorkingState &s = folders.state();
         s.activeClass = QStringLiteral("9a");
         loadClass(s);
         s.gradeListFile = kFile;
         loadGradeList(s);
+    }
+
+    MergeOutcome merge(EntryChooser &chooser, MergeReport &report, bool loaded = false)
+    {
+        WorkingState &s = folders.state();
+        if (!loaded)
+            load();
         ReconcileKeeper keeper(s, QDateTime({2007, 10, 1}, {8, 0}));
         MergeContext context;
         context.keeper = &keeper;
@@ -116,6 +127,43 @@ struct Pair
     QString keptFolder;
 };
 
+// The user of a merge with a failing file step: Retry at the file error prompt as long as
+// `retries` lasts, then Cancel; Yes to the title question.
+class RetryPrompter : public Prompter
+{
+public:
+    explicit RetryPrompter(int retries) : m_retries(retries) {}
+    Answer ask(Icon, Buttons buttons, const QString &, const QString &text, Answer) override
+    {
+        texts << text;
+        if (buttons == Buttons::RetryCancel)
+            return m_retries-- > 0 ? Answer::Retry : Answer::Cancel;
+        return buttons == Buttons::Ok ? Answer::Ok : Answer::Yes;
+    }
+    void beep() override {}
+    void processEvents() override {}
+    QStringList texts;
+
+private:
+    int m_retries;
+};
+
+// Two copies of m9a.n07 of which each holds results the other lacks, so that the merge
+// rewrites both.
+void writeBothRewritten(Pair &pair)
+{
+    GradeList here = ReconcileFolders::list(QStringLiteral("Mathematik"),
+                                            {QStringLiteral("A"), QStringLiteral("B")});
+    GradeList there = here;
+    here.cell(1, 1, 1).value = 200;
+    here.cell(2, 1, 2).value = 300;
+    there.cell(2, 1, 1).value = 250;
+    there.cell(3, 1, 2).value = 400;
+    here.cell(3, 1, 1).value = 500;
+    there.cell(3, 1, 1).value = 100;
+    pair.write(here, there);
+}
+
 // The value a result cell takes when this computer holds l and the source r.
 qint16 expectedRule(int mode, qint16 l, qint16 r)
 {
@@ -134,7 +182,94 @@ class TestGradeListMerge : public QObject
 {
     Q_OBJECT
 
+    // Thousands of small files are written and synced: on the memory file system.
+    const TempOnMemory m_memory;
+
 private slots:
+    // Each file step of a merge that rewrites both copies fails in turn: once with Retry, for
+    // good with Cancel, for good with two retries. Each copy is then its version before or the
+    // merged one, byte for byte; a replaced copy was kept first; no temporary file stays; every
+    // grade of before is still in a copy or a kept file; and a merge that did not reach both
+    // copies is reported as stopped or skipped, never as merged.
+    void failedStepOfAMergeLeavesEachCopyWhole_data()
+    {
+        QTest::addColumn<bool>("forGood");
+        QTest::addColumn<int>("retries");
+        QTest::newRow("once, Retry") << false << 1;
+        QTest::newRow("for good, Cancel") << true << 0;
+        QTest::newRow("for good, Retry twice") << true << 2;
+    }
+
+    void failedStepOfAMergeLeavesEachCopyWhole()
+    {
+        QFETCH(bool, forGood);
+        QFETCH(int, retries);
+        int steps = 0;
+        QByteArray merged;
+        {
+            FaultyFileIo files;
+            RetryPrompter prompter(0);
+            Pair pair(prompter, files);
+            writeBothRewritten(pair);
+            pair.load();
+            const int offset = int(files.steps().size());
+            MergeReport report;
+            ListChooser chooser;
+            QCOMPARE(pair.merge(chooser, report, true), MergeOutcome::next);
+            QVERIFY(report.hereReplaced && report.sourceReplaced);
+            steps = int(files.steps().size()) - offset;
+            merged = pair.hereBytes();
+            QCOMPARE(pair.thereBytes(), merged);
+        }
+        QVERIFY(steps > 10);
+        for (int n = 1; n <= steps; ++n) {
+            FaultyFileIo files;
+            RetryPrompter prompter(retries);
+            Pair pair(prompter, files);
+            writeBothRewritten(pair);
+            const QByteArray here = pair.hereBytes();
+            const QByteArray there = pair.thereBytes();
+            const QString herePath = pair.folders.here();
+            const QString therePath = pair.folders.source(0);
+            QSet<QString> grades = gradesBelow(herePath, QStringLiteral("07"), {herePath})
+                + gradesBelow(therePath, QStringLiteral("07"), {herePath});
+            pair.load();
+            const int offset = int(files.steps().size());
+            files.failStep(offset + n, forGood);
+            MergeReport report;
+            ListChooser chooser;
+            const MergeOutcome outcome = pair.merge(chooser, report, true);
+            const QString context = QStringLiteral("step %1 (%2): ").arg(n).arg(files.steps().value(offset + n - 1));
+            QVERIFY2(pair.hereBytes() == here || pair.hereBytes() == merged, qPrintable(context + "here"));
+            QVERIFY2(pair.thereBytes() == there || pair.thereBytes() == merged, qPrintable(context + "there"));
+            if (pair.hereBytes() != here)
+                QCOMPARE(TestFiles::readBytes(pair.keptFolder + QStringLiteral("/Dieser PC/") + kFile), here);
+            if (pair.thereBytes() != there)
+                QCOMPARE(TestFiles::readBytes(pair.keptFolder + QStringLiteral("/Abgleichpfad 1/") + kFile), there);
+            const bool done = pair.hereBytes() == merged && pair.thereBytes() == merged;
+            if (!done) {
+                QVERIFY2(report.result == MergeReport::Result::stopped
+                             || report.result == MergeReport::Result::skipped,
+                         qPrintable(context + QStringLiteral("reported as %1").arg(int(report.result))));
+                QVERIFY2(report.result != MergeReport::Result::stopped || outcome == MergeOutcome::stop,
+                         qPrintable(context + "a stop that goes on"));
+            }
+            for (const QString &folder : {herePath, therePath}) {
+                for (const QString &name : ReconcileFolders::snapshot(folder).keys()) {
+                    QVERIFY2(name == kFile || name == QStringLiteral("9a07.quk")
+                                 || name == QStringLiteral("initn2.quc")
+                                 || name.startsWith(QStringLiteral("Vor dem Abgleich")),
+                             qPrintable(context + QStringLiteral("left behind: ") + name));
+                }
+            }
+            const QSet<QString> after = gradesBelow(herePath, QStringLiteral("07"), {herePath})
+                + gradesBelow(therePath, QStringLiteral("07"), {herePath});
+            const QStringList lost = missingGrades(grades, {after});
+            QVERIFY2(lost.isEmpty(), qPrintable(context + lost.join(QStringLiteral(", "))));
+        }
+        qInfo("%d failed steps", steps);
+    }
+
     void resultCellsFollowTheRules_data()
     {
         QTest::addColumn<QString>("scoring");
@@ -799,6 +934,7 @@ private:
             return QStringLiteral("a second merge changed something");
         return {};
     }
+
 };
 
 QTEST_GUILESS_MAIN(TestGradeListMerge)

@@ -447,6 +447,61 @@ private slots:
         QCOMPARE(state->settings.schoolYear, QStringLiteral("07"));
     }
 
+    // A change that was not entered left the class file of the new year that it had replaced
+    // with the carried class, and one it had made, while it said nothing but that nothing was
+    // deleted. They go back now; what cannot go back is named with the safety folder.
+    void notEnteredChangeLeftNewYearClassesWritten_data()
+    {
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<bool>("undoFails");
+        QTest::newRow("class write cancelled") << "10c08.quk" << false;
+        QTest::newRow("settings save cancelled") << "initn2.quc" << false;
+        QTest::newRow("settings save cancelled, new class not deleted") << "initn2.quc" << true;
+    }
+
+    void notEnteredChangeLeftNewYearClassesWritten()
+    {
+        QFETCH(QString, failing);
+        QFETCH(bool, undoFails);
+        NewYearFolder folder;
+        folder.writeSettings();
+        folder.writeClass(QStringLiteral("5a07.quk"), NewYearFolder::students(QStringLiteral("A"), 2, 1));
+        folder.writeClass(QStringLiteral("9c07.quk"), NewYearFolder::students(QStringLiteral("C"), 2, 3));
+        folder.writeClass(QStringLiteral("6A08.quk"), {{QStringLiteral("mVorher, Veit"), QStringLiteral(" 5")}});
+        const auto before = folder.snapshot();
+        ScriptedPrompter prompter;
+        FaultyFileIo files;
+        files.failAt(FaultyFileIo::Step::Create, folder.file(failing));
+        if (undoFails)
+            files.failAt(FaultyFileIo::Step::Remove, folder.file(QStringLiteral("10c08.quk")));
+        auto state = folder.open(prompter, files);
+        prompter.expect(Answer::Yes, kAskStart);
+        if (failing == QLatin1String("initn2.quc")) {
+            prompter.expect(Answer::No, kAskDelete);
+            prompter.expect(Answer::Ok, kDone);
+        }
+        prompter.expect(Answer::Cancel, failing);
+        prompter.expect(Answer::Ok, kNotEntered);
+        QVERIFY(!startNewSchoolYear(*state));
+        QVERIFY(prompter.done());
+        const QString text = prompter.shown.last().text;
+        const auto after = folder.snapshot();
+        QCOMPARE(after.at(QStringLiteral("6A08.quk")), before.at(QStringLiteral("6A08.quk")));
+        if (undoFails) {
+            QVERIFY(after.count(QStringLiteral("10c08.quk")));
+            QVERIFY(text.endsWith(QStringLiteral("Diese Klassendateien des neuen Schuljahrs sind "
+                                                 "schon geschrieben: 10c08.quk. Die vorigen liegen im Ordner ")
+                                  + QDir::toNativeSeparators(folder.safetyFolder().chopped(1)) + QLatin1Char('.')));
+            return;
+        }
+        QCOMPARE(text, kNotEntered);
+        for (const auto &[name, bytes] : after) {
+            if (!name.startsWith(QStringLiteral("Vor dem neuen Schuljahr")))
+                QVERIFY2(before.count(name) && before.at(name) == bytes, qPrintable(name));
+        }
+        QCOMPARE(state->settings.schoolYear, QStringLiteral("07"));
+    }
+
     void failedSafetyCopyChangesNothing()
     {
         NewYearFolder folder;
@@ -504,6 +559,62 @@ private slots:
         QCOMPARE(after.at(QStringLiteral("q0000002.jpg")), QByteArray("Bernd"));
         QCOMPARE(after.at(QStringLiteral("q0000003.jpg")), QByteArray("Zoe"));
         QCOMPARE(after.count(QStringLiteral("Q0000001.JPG")), 0u);
+    }
+
+    // A class file of the new year that stays and cannot be read was passed over, and the
+    // carried students were numbered from 1 again, into the numbers its students have.
+    void unreadableStayingClassOfTheNewYearRestartedTheNumbering()
+    {
+        NewYearFolder folder;
+        folder.writeSettings();
+        folder.writeClass(QStringLiteral("5a07.quk"), NewYearFolder::students(QStringLiteral("A"), 2, 1));
+        folder.writeClass(QStringLiteral("5b08.quk"), NewYearFolder::students(QStringLiteral("B"), 2, 1));
+        const auto before = folder.snapshot();
+        FaultyFileIo files;
+        files.failAt(FaultyFileIo::Step::Read, QStringLiteral("5b08.quk"), 1);
+        ScriptedPrompter prompter;
+        prompter.expect(Answer::Yes, kAskStart);
+        prompter.expect(Answer::Ok, QStringLiteral("5b08.quk kann nicht gelesen werden"));
+        auto state = folder.open(prompter, files);
+        QVERIFY(!startNewSchoolYear(*state));
+        QVERIFY(prompter.done());
+        QVERIFY(prompter.shown.last().text.endsWith(kNothingChanged));
+        QCOMPARE(folder.snapshot(), before);
+        QCOMPARE(state->settings.schoolYear, QStringLiteral("07"));
+    }
+
+    // A picture whose move to its new number failed stayed in the safety folder, and nobody
+    // was told.
+    void pictureNotMovedWasNotNamed()
+    {
+        NewYearFolder folder;
+        folder.writeSettings();
+        folder.writeClass(QStringLiteral("5a07.quk"),
+                          {{QStringLiteral("fAdler, Anna"), QStringLiteral(" 9")},
+                           {QStringLiteral("mBauer, Bernd"), QStringLiteral(" 4")}});
+        folder.writeFile(QStringLiteral("q0000009.jpg"), "Anna");
+        folder.writeFile(QStringLiteral("q0000004.jpg"), "Bernd");
+        FaultyFileIo files;
+        files.failAt(FaultyFileIo::Step::Move, QStringLiteral("/q0000002.jpg"));
+        ScriptedPrompter prompter;
+        prompter.expect(Answer::Yes, kAskStart);
+        prompter.expect(Answer::No, kAskDelete);
+        prompter.expect(Answer::Ok, kDone);
+        prompter.expect(Answer::Ok, QStringLiteral("Diese Bilder konnten nicht unter die neue "
+                                                   "Schülernummer gestellt werden:\nq0000002.jpg\n"));
+        auto state = folder.open(prompter, files);
+        QVERIFY(startNewSchoolYear(*state));
+        QVERIFY(prompter.done());
+        const auto &shown = prompter.shown.last();
+        QCOMPARE(shown.icon, Prompter::Icon::Warning);
+        QCOMPARE(shown.title, QStringLiteral("Neues Schuljahr"));
+        QVERIFY(shown.text.contains(QDir::toNativeSeparators(folder.safetyFolder())));
+        const auto after = folder.snapshot();
+        QCOMPARE(after.at(QStringLiteral("q0000001.jpg")), QByteArray("Anna"));
+        QCOMPARE(after.count(QStringLiteral("q0000002.jpg")), 0u);
+        const QString staged = QDir(folder.path()).relativeFilePath(folder.safetyFolder())
+            + QLatin1Char('/') + stagedPicturesFolderName() + QStringLiteral("/q0000002.jpg");
+        QCOMPARE(after.at(staged), QByteArray("Bernd"));
     }
 };
 

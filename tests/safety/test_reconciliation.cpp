@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTest>
@@ -13,6 +14,8 @@
 #include "app/workingstate.h"
 #include "classes/classfile.h"
 #include "faultyfileio.h"
+#include "gradeoracle.h"
+#include "memorytemp.h"
 #include "grades/gradelistfile.h"
 #include "platform/cancellingprompter.h"
 #include "reconcilefolders.h"
@@ -147,11 +150,204 @@ struct World
     QStringList shown;
 };
 
+
+// The user of a run with a failing file step: Retry at the file error prompt as long as
+// `retries` lasts, then Cancel; Yes to questions, OK to messages.
+class FaultAnswers : public Prompter
+{
+public:
+    explicit FaultAnswers(int retries) : m_retries(retries) {}
+    Answer ask(Icon, Buttons buttons, const QString &, const QString &text, Answer) override
+    {
+        texts << text;
+        switch (buttons) {
+        case Buttons::Ok: return Answer::Ok;
+        case Buttons::YesNo:
+        case Buttons::YesNoCancel: return Answer::Yes;
+        case Buttons::RetryCancel: return m_retries-- > 0 ? Answer::Retry : Answer::Cancel;
+        case Buttons::AbortRetryIgnore: return m_retries-- > 0 ? Answer::Retry : Answer::Abort;
+        default: return Answer::Cancel;
+        }
+    }
+    void beep() override {}
+    void processEvents() override {}
+    QStringList texts;
+
+private:
+    int m_retries;
+};
+
+using Folders = QList<QMap<QString, QByteArray>>;
+
+// The program folder and the three transfer folders of a run with all three sources chosen.
+struct ThreeSources
+{
+    ThreeSources(Prompter &prompter, FileIo &files) : folders(prompter, files)
+    {
+        folders.writeThreeSourceExample();
+        folders.state().views = &views;
+    }
+
+    QStringList paths() const
+    {
+        return {folders.here(), folders.source(0), folders.source(1), folders.source(2)};
+    }
+
+    Folders snapshot() const
+    {
+        // The settings name the transfer folders, whose paths differ from world to world.
+        const QByteArray root = this->root();
+        Folders all;
+        for (const QString &path : paths()) {
+            auto files = ReconcileFolders::snapshot(path);
+            for (QByteArray &bytes : files)
+                bytes.replace(root, "<root>");
+            all << files;
+        }
+        return all;
+    }
+
+    QByteArray root() const
+    {
+        return QFileInfo(folders.here().chopped(1)).absolutePath().toUtf8();
+    }
+
+    QSet<QString> grades() const
+    {
+        QSet<QString> all;
+        for (const QString &path : paths())
+            all += gradesBelow(path, QStringLiteral("07"), {folders.here()});
+        return all;
+    }
+
+    ReconcileReport run(ReconcileOperation operation)
+    {
+        RecordingView view(folders.state());
+        return reconcileSources(folders.state(), {true, true, true}, operation, chooser, view,
+                                pause, kNow);
+    }
+
+    ReconcileFolders folders;
+    RecordingViews views;
+    FirstChooser chooser;
+    CountingPause pause;
+};
+
+bool isKept(const QString &name)
+{
+    return name.startsWith(QStringLiteral("Vor dem Abgleich"));
+}
+
+// The faulty file layer that remembers every content handed to a replacement, by path: the
+// versions a run meant to write, whether or not they were committed.
+class WrittenFileIo : public FaultyFileIo
+{
+public:
+    std::unique_ptr<Replacement> beginReplace(const QString &path, QString &error) override
+    {
+        std::unique_ptr<Replacement> real = FaultyFileIo::beginReplace(path, error);
+        if (!real)
+            return nullptr;
+        return std::make_unique<Recording>(*this, QDir::cleanPath(path), std::move(real));
+    }
+
+    bool wasWritten(const QString &path, const QByteArray &bytes) const
+    {
+        return written.value(QDir::cleanPath(path)).contains(bytes);
+    }
+
+    QMap<QString, QList<QByteArray>> written;
+
+private:
+    class Recording : public Replacement
+    {
+    public:
+        Recording(WrittenFileIo &io, QString path, std::unique_ptr<Replacement> real)
+            : m_io(io), m_path(std::move(path)), m_real(std::move(real))
+        {
+        }
+        bool write(const QByteArray &bytes, QString &error) override
+        {
+            m_io.written[m_path] << bytes;
+            return m_real->write(bytes, error);
+        }
+        bool flush(QString &error) override { return m_real->flush(error); }
+        bool commit(QString &error) override { return m_real->commit(error); }
+
+    private:
+        WrittenFileIo &m_io;
+        QString m_path;
+        std::unique_ptr<Replacement> m_real;
+    };
+};
+
+// What is wrong with the folders after a run that met a failure: a file that is neither its
+// version before nor one the run wrote to it whole, a file gone, a file that is no data file
+// (a temporary one), a kept file that is not the state before of the file it keeps, or a
+// difference from the clean run that the closing message does not name. Empty when all holds.
+QString checkRun(const Folders &before, const Folders &after, const Folders &clean,
+                 const QString &closing, const QStringList &paths, const WrittenFileIo &files,
+                 const QByteArray &root)
+{
+    // A source abandoned or out of reach leaves undone what it would have brought to any
+    // folder, the other sources included (through the second pass of a merge).
+    const bool abandoned = closing.contains(QStringLiteral("Abgebrochen:"))
+        || closing.contains(QStringLiteral("Nicht erreichbar:"));
+    auto named = [&](const QString &name) {
+        return closing.contains(name, Qt::CaseInsensitive) || abandoned;
+    };
+    auto written = [&](int f, const QString &name, QByteArray bytes) {
+        bytes.replace("<root>", root);
+        return files.wasWritten(paths[f] + name, bytes);
+    };
+    for (int f = 0; f < after.size(); ++f) {
+        const QString where = QStringLiteral("folder %1: ").arg(f);
+        for (auto it = after[f].cbegin(); it != after[f].cend(); ++it) {
+            const QString &name = it.key();
+            if (isKept(name)) {
+                const QStringList parts = name.split(QLatin1Char('/'));
+                if (parts.size() != 3)
+                    return where + QStringLiteral("stray kept file ") + name;
+                const int side = parts[1] == QLatin1String("Dieser PC")
+                    ? 0
+                    : parts[1].mid(QStringLiteral("Abgleichpfad ").size()).toInt();
+                if (f != 0 || side < 0 || side > 3
+                    || (before[side].contains(parts[2]) && before[side].value(parts[2]) != it.value()))
+                    return where + QStringLiteral("kept file differs from before: ") + name;
+                // Only files of that side are kept, never what a replacement left behind.
+                if (!before[side].contains(parts[2]) && !clean[side].contains(parts[2]))
+                    return where + QStringLiteral("stray kept file ") + name;
+                continue;
+            }
+            if (!before[f].contains(name) && !clean[f].contains(name))
+                return where + QStringLiteral("left behind: ") + name;
+            if (it.value() != before[f].value(name) && !written(f, name, it.value()))
+                return where + QStringLiteral("broken: ") + name;
+            if (it.value() != clean[f].value(name) && !named(name))
+                return where + QStringLiteral("not done and not named: ") + name
+                    + QStringLiteral(" (closing message: \"") + closing + QStringLiteral("\")");
+        }
+        for (auto it = before[f].cbegin(); it != before[f].cend(); ++it) {
+            if (!after[f].contains(it.key()))
+                return where + QStringLiteral("lost: ") + it.key();
+        }
+        for (auto it = clean[f].cbegin(); it != clean[f].cend(); ++it) {
+            if (!isKept(it.key()) && !after[f].contains(it.key()) && !named(it.key()))
+                return where + QStringLiteral("not made and not named: ") + it.key()
+                    + QStringLiteral(" (closing message: \"") + closing + QStringLiteral("\")");
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 class TestReconciliation : public QObject
 {
     Q_OBJECT
+
+    // Thousands of small files are written and synced: on the memory file system.
+    const TempOnMemory m_memory;
 
 private slots:
     void planListsTheStepsInRunOrder()
@@ -536,6 +732,103 @@ private slots:
                 QVERIFY2(reported, qPrintable(context + QStringLiteral(": nothing reported")));
             }
         }
+    }
+
+    // The operations with all three transfer folders, every file step failing in turn: once
+    // with Retry, for good with Cancel, and for good with two retries before Cancel. After each
+    // run every file is whole (its version before or the clean run's), nothing is left behind,
+    // every grade of before is still in some file, both folders start without a message, and
+    // each file not brought to the clean run's state is named in the closing message.
+    void everyFailedStepOfEveryOperationLeavesWholeFiles_data()
+    {
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<bool>("forGood");
+        QTest::addColumn<int>("retries");
+        const QList<std::pair<const char *, ReconcileOperation>> operations = {
+            {"merge", ReconcileOperation::mergeGrades},
+            {"grade data", ReconcileOperation::copyGrades},
+            {"class data", ReconcileOperation::copyClasses},
+            {"complete data", ReconcileOperation::copyAll}};
+        for (const auto &[name, operation] : operations) {
+            QTest::addRow("%s, once, Retry", name) << int(operation) << false << 1;
+            QTest::addRow("%s, for good, Cancel", name) << int(operation) << true << 0;
+            QTest::addRow("%s, for good, Retry twice", name) << int(operation) << true << 2;
+        }
+    }
+
+    void everyFailedStepOfEveryOperationLeavesWholeFiles()
+    {
+        QFETCH(int, operation);
+        QFETCH(bool, forGood);
+        QFETCH(int, retries);
+        const auto op = ReconcileOperation(operation);
+        int steps = 0;
+        Folders clean;
+        {
+            FaultyFileIo files;
+            LenientPrompter prompter;
+            ThreeSources world(prompter, files);
+            if (op == ReconcileOperation::mergeGrades) {
+                const ReconcilePlan plan = planReconciliation(world.folders.state(),
+                                                              world.folders.source(0), op);
+                QVERIFY(std::any_of(plan.steps.cbegin(), plan.steps.cend(), [](const ReconcileStep &s) {
+                    return s.file == QLatin1String("m9a.n07") && s.kept == QLatin1String("beide");
+                }));
+            }
+            const int before = int(files.steps().size());
+            const ReconcileReport report = world.run(op);
+            QVERIFY2(!report.somethingLeftUndone(), qPrintable(report.closingText()));
+            steps = int(files.steps().size()) - before;
+            clean = world.snapshot();
+        }
+        QVERIFY(steps > 20);
+        int named = 0;
+        for (int n = 1; n <= steps; ++n) {
+            WrittenFileIo files;
+            FaultAnswers prompter(retries);
+            ThreeSources world(prompter, files);
+            const Folders before = world.snapshot();
+            const QSet<QString> grades = world.grades();
+            const int offset = int(files.steps().size());
+            files.failStep(offset + n, forGood);
+            const ReconcileReport report = world.run(op);
+            const QString step = files.steps().value(offset + n - 1);
+            const QString context = QStringLiteral("step %1 (%2): ").arg(n).arg(step);
+            QVERIFY2(files.failures > 0, qPrintable(context + QStringLiteral("nothing failed")));
+            const QString closing = report.closingText();
+            if (!closing.isEmpty()) {
+                ++named;
+                QVERIFY2(prompter.texts.contains(closing),
+                         qPrintable(context + QStringLiteral("closing message not shown")));
+            }
+            const Folders after = world.snapshot();
+            // The counts never claim more than the files that changed (a merge in two passes
+            // may change a file twice).
+            int changed = op == ReconcileOperation::mergeGrades ? 1000 : 0;
+            for (int f = 0; f < after.size(); ++f) {
+                for (auto it = after[f].cbegin(); it != after[f].cend(); ++it)
+                    changed += !isKept(it.key()) && before[f].value(it.key()) != it.value();
+            }
+            QVERIFY2(report.copied + report.merged <= changed,
+                     qPrintable(context + QStringLiteral("%1 copied and %2 merged, %3 files changed")
+                                              .arg(report.copied).arg(report.merged).arg(changed)));
+            const QString problem = checkRun(before, after, clean, closing, world.paths(), files,
+                                           world.root());
+            QVERIFY2(problem.isEmpty(), qPrintable(context + problem));
+            const QStringList lost = missingGrades(grades, {world.grades()});
+            QVERIFY2(lost.isEmpty(), qPrintable(context + QStringLiteral("lost grades ")
+                                                + lost.join(QStringLiteral(", "))));
+            const QStringList messages =
+                startMessages(world.folders.here(), QStringLiteral("07"), true);
+            QVERIFY2(messages.isEmpty(), qPrintable(context + messages.join(QLatin1Char('\n'))));
+            for (int i = 0; i < 3; ++i) {
+                const QStringList there = startMessages(world.folders.source(i),
+                                                        QStringLiteral("07"), false,
+                                                        world.folders.here());
+                QVERIFY2(there.isEmpty(), qPrintable(context + there.join(QLatin1Char('\n'))));
+            }
+        }
+        qInfo("%d failed steps, %d runs named what was left undone", steps, named);
     }
 
     // A run killed at random moments leaves every file whole: the old or the merged one.

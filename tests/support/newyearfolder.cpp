@@ -5,6 +5,8 @@
 
 #include "app/filecatalog.h"
 #include "app/settings.h"
+#include "classes/classfile.h"
+#include "grades/gradelistmanagement.h"
 #include "grades/gradelistfile.h"
 #include "platform/fileio.h"
 #include "platform/paths.h"
@@ -156,4 +158,36 @@ void NewYearFolder::writeExample()
     writeGradeList(QStringLiteral("m5a.n07"), source);
     for (const char *name : {"initn2.quc", "plan.quc", "lehr.quc", "sen.dbf", "q07.dbf", "z07.quk"})
         writeFile(QString::fromLatin1(name), "fremd", source);
+}
+
+void NewYearFolder::addGrades()
+{
+    const QString stick = path() + QStringLiteral("stick/");
+    const QList<std::pair<QString, QString>> lists = {{path(), QStringLiteral("m5a.n07")},
+                                                      {path(), QStringLiteral("e09c.n07")},
+                                                      {stick, QStringLiteral("m5a.n07")}};
+    int seed = 0;
+    for (const auto &[folder, name] : lists) {
+        SilentPrompter prompter;
+        WorkingState state(prompter);
+        state.programFolder = folder;
+        state.settings.schoolYear = m_year;
+        state.activeClass = gradeListClass(name);
+        loadClass(state);
+        GradeList list = ProgramFolder::simpleList(name.startsWith(QLatin1Char('m'))
+                                                       ? QStringLiteral("Mathematik")
+                                                       : QStringLiteral("Englisch"));
+        list.groups[1].testCount = 2;
+        for (int t = 1; t <= 2; ++t) {
+            Test &test = list.groups[1].tests[t];
+            test.name = QStringLiteral("Arbeit %1").arg(t);
+            test.date = QStringLiteral("01.10.07");
+            test.weight = QStringLiteral("100%");
+            for (int s = 1; s <= state.roster.count; ++s)
+                list.cell(s, 1, t).value = qint16(100 + (++seed * 37) % 500);
+        }
+        state.gradeList = list;
+        state.gradeListFile = name;
+        saveGradeList(state);
+    }
 }

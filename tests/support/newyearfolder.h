@@ -54,6 +54,9 @@ public:
     // lists and files that only look like them, pictures, and three reconciliation sources: the
     // folder "stick", the program folder itself and a folder that is not there.
     void writeExample();
+    // Rewrites the grade lists of `writeExample` ("m5a.n07", "e09c.n07" and the source's
+    // "m5a.n07") with two tests and a result for every student of their class.
+    void addGrades();
     // The classes that `writeExample` carries, with their student counts.
     static QList<std::pair<QString, int>> exampleCarried() { return {{"10c", 3}, {"6a", 3}}; }
 

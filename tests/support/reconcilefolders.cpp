@@ -146,3 +146,39 @@ GradeList ReconcileFolders::list(const QString &title, const QStringList &tests)
     }
     return list;
 }
+
+void ReconcileFolders::writeThreeSourceExample()
+{
+    writeClass(QStringLiteral("9a"), 3);
+    writeClass(QStringLiteral("9b"), 2);
+    const QString a = QStringLiteral("9a");
+    const QString b = QStringLiteral("9b");
+    // Results of test A and test B for students 1, 2 and 3; -1 is no result.
+    auto mathematics = [](std::array<qint16, 3> first, std::array<qint16, 3> second) {
+        GradeList m = list(QStringLiteral("Mathematik"), {QStringLiteral("A"), QStringLiteral("B")});
+        for (int s = 1; s <= 3; ++s) {
+            m.cell(s, 1, 1).value = first[s - 1];
+            m.cell(s, 1, 2).value = second[s - 1];
+        }
+        return m;
+    };
+    auto single = [](const QString &title, int student, qint16 value) {
+        GradeList one = list(title, {QStringLiteral("A")});
+        one.cell(student, 1, 1).value = value;
+        return one;
+    };
+    writeList(here(), QStringLiteral("m9a.n07"), a, mathematics({200, -1, 400}, {300, -1, -1}));
+    writeList(source(0), QStringLiteral("m9a.n07"), a, mathematics({300, 250, -1}, {-1, 200, -1}));
+    writeList(source(1), QStringLiteral("m9a.n07"), a, mathematics({-1, -1, 350}, {-1, -1, 100}));
+    for (const QString &folder : {here(), source(1)})
+        writeList(folder, QStringLiteral("e9a.n07"), a, single(QStringLiteral("Englisch"), 1, 100));
+    for (const QString &folder : {here(), source(0)})
+        writeList(folder, QStringLiteral("b9a.n07"), a, single(QStringLiteral("Biologie"), 2, 500));
+    writeList(source(0), QStringLiteral("d9b.n07"), b, single(QStringLiteral("Deutsch"), 1, 150));
+    QStringList older = {QStringLiteral(" 1 "), QStringLiteral("Klassenlehrer alt"),
+                         QStringLiteral("mSchüler1, Anna"), QStringLiteral(" 1")};
+    for (int i = 0; i < 8; ++i)
+        older << (i == 5 || i == 7 ? QStringLiteral("0") : QString());
+    TestFiles::writeLines(sourcePath(1, QStringLiteral("9b07.quk")), older);
+    refreshCatalog(*m_state);
+}

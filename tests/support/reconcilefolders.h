@@ -50,6 +50,13 @@ public:
     // A list of one group (weight 100%) with the named tests in grade scoring.
     static GradeList list(const QString &title, const QStringList &tests);
 
+    // Work for every path of a reconciliation with all three transfer folders: classes 9a (3
+    // students) and 9b (2); "m9a.n07" differs here, in transfer folder 1 and 2 so that merging
+    // rewrites both copies; "e9a.n07" is only here and equal in folder 2; "b9a.n07" is equal in
+    // folder 1; "d9b.n07" is only in folder 1; folder 2 holds an older "9b07.quk"; folder 3 is
+    // empty. Every list holds grades.
+    void writeThreeSourceExample();
+
 private:
     QTemporaryDir m_dir;
     std::unique_ptr<WorkingState> m_state;

@@ -290,8 +290,14 @@ int highestStudentNumberOfYear(WorkingState &state, bool *complete)
 
 QString nextStudentNumber(WorkingState &state)
 {
-    if (state.lastStudentNumber == -1)
-        state.lastStudentNumber = highestStudentNumberOfYear(state);
+    if (state.lastStudentNumber == -1) {
+        // Without every class of the year read, a number handed out might be taken already.
+        bool complete = true;
+        const int highest = highestStudentNumberOfYear(state, &complete);
+        if (!complete)
+            return {};
+        state.lastStudentNumber = highest;
+    }
     ++state.lastStudentNumber;
     return QLatin1Char(' ') + QString::number(state.lastStudentNumber);
 }

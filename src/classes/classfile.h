@@ -50,7 +50,8 @@ void removeStudent(WorkingState &state);
 int highestStudentNumberOfYear(WorkingState &state, bool *complete = nullptr);
 
 // The number for a new student, " 18": one more than the highest number handed out or found.
-// The first call of a run scans every class of the class list for the highest number.
+// The first call of a run scans every class of the class list for the highest number; empty, and
+// scanned again next time, when the user cancelled reading one of them.
 QString nextStudentNumber(WorkingState &state);
 
 // A name field taken apart: sex letter ("m" or "w"), surname, first name.

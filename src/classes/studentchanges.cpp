@@ -163,6 +163,13 @@ StudentSaveResult admit(WorkingState &state, StudentFieldTexts &fields, const QS
         return stopAt(Class);
     }
     roster.pendingRecord.studentNumber = nextStudentNumber(state);
+    if (roster.pendingRecord.studentNumber.isEmpty()) {
+        state.prompter.message(QStringLiteral("Nicht jede Klassendatei des Schuljahrs konnte gelesen werden; "
+                                              "eine neue Schülernummer wäre nicht sicher.\nKeine Aufnahme!"),
+                               Prompter::Icon::Error, QStringLiteral("Aufnahme"));
+        restoreClass(state, old, former, true);
+        return stopAt(Class);
+    }
     if (insertStudent(state) && !saveClass(state)) {
         restoreClass(state, old, former, true);
         return stopAt(-1);

@@ -358,6 +358,23 @@ private slots:
         QVERIFY(f.prompter.shown.isEmpty());
     }
 
+    // A class whose file could not be read may hold any number: none is handed out until every
+    // class was read.
+    void unreadableClassLeavesNoNumberHandedOut()
+    {
+        Folder f;
+        f.writeClass(QStringLiteral("5a07.quk"), {}, {"mX, Y| 12"});
+        TestFiles::writeLines(f.path(QStringLiteral("7c07.quk")),
+                              {QStringLiteral(" 2 "), QStringLiteral("Kopf"), QStringLiteral("wZorn, Anna")});
+        f.listClasses();
+        f.prompter.expect(Answer::Cancel, QStringLiteral("Dateiende"));
+        QCOMPARE(nextStudentNumber(f.state), QString());
+        QCOMPARE(f.state.lastStudentNumber, -1);
+        QVERIFY(f.prompter.done());
+        f.writeClass(QStringLiteral("7c07.quk"), {}, {"wZorn, Anna| 30"});
+        QCOMPARE(nextStudentNumber(f.state), QStringLiteral(" 31"));
+    }
+
     void splitName_data()
     {
         QTest::addColumn<QString>("nameField");

@@ -198,6 +198,30 @@ private slots:
         }
     }
 
+    // The numbers of a class that cannot be read are unknown: the new student is not admitted
+    // rather than given a number another student may hold.
+    void admissionWithAnUnreadableClassIsRefused()
+    {
+        Zent z;
+        z.writeClass(QStringLiteral("5a07.quk"), QStringLiteral("Kopf"), {"mAlt, Otto| 90"});
+        TestFiles::writeLines(z.path(QStringLiteral("7c07.quk")),
+                              {QStringLiteral(" 2 "), QStringLiteral("Kopf"), QStringLiteral("wZorn, Anna")});
+        const QByteArray before = TestFiles::readBytes(z.path(QStringLiteral("5a07.quk")));
+        z.open();
+        z.chooseClass(QStringLiteral("5a"));
+        QTest::keyClick(&z.win, Qt::Key_N, Qt::ControlModifier);
+        z.type(2, QStringLiteral("w"));
+        z.type(3, QStringLiteral("Lea"));
+        z.type(4, QStringLiteral("Neu"));
+        z.prompter.expect(Answer::Cancel, QStringLiteral("Dateiende"));
+        z.prompter.expect(Answer::Ok, QStringLiteral("Keine Aufnahme!"));
+        z.save();
+        QVERIFY(z.prompter.done());
+        QCOMPARE(TestFiles::readBytes(z.path(QStringLiteral("5a07.quk"))), before);
+        QVERIFY(z.transaction());
+        QCOMPARE(z.state.lastStudentNumber, -1);
+    }
+
     void admissionIntoANewClass_data()
     {
         QTest::addColumn<Answer>("create");

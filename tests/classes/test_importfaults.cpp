@@ -16,9 +16,6 @@
 
 namespace {
 
-// How often the user answers Retry before giving up when a step fails for good.
-constexpr int kRetriesForGood = 2;
-
 QStringList student(const QString &surname, const QString &first, const QString &sex,
                     const QString &klasse)
 {
@@ -214,21 +211,14 @@ QList<WritePath> writePaths()
 // Every file step of the class imports fails in turn, once or for good, and the user answers
 // Retry or Cancel: each class file is its previous or its new version, nothing else is left in
 // the folder, and no class or student is reported as imported that is not in its file.
-class TestImportFaults : public QObject
+class TestImportFaults : public WritePathFaultsTest
 {
     Q_OBJECT
 
+public:
+    TestImportFaults() : WritePathFaultsTest(writePaths) {}
+
 private slots:
-    void failedStepKeepsOldOrNewFiles_data()
-    {
-        addFaultRows(writePaths(), {FaultAnswer::Retry, FaultAnswer::Cancel});
-    }
-
-    void failedStepKeepsOldOrNewFiles()
-    {
-        runFaultRow(writePaths(), kRetriesForGood);
-    }
-
     // The faults these runs found, each as the run that showed it.
     void regressions_data()
     {

@@ -18,9 +18,6 @@
 
 namespace {
 
-// How often the user answers Retry before giving up when a step fails for good.
-constexpr int kRetriesForGood = 2;
-
 // Class 7b of three students with whole report-card grades, its grade list "Mathematik".
 struct ExportClass
 {
@@ -209,21 +206,14 @@ QList<WritePath> writePaths()
 // Every file step of the report-card exports fails in turn, once or for good, and the user
 // answers Retry or Cancel: each file is its previous or its new version, nothing else is left in
 // the folders, and what was not written is never reported as done.
-class TestExportFaults : public QObject
+class TestExportFaults : public WritePathFaultsTest
 {
     Q_OBJECT
 
+public:
+    TestExportFaults() : WritePathFaultsTest(writePaths) {}
+
 private slots:
-    void failedStepKeepsOldOrNewFile_data()
-    {
-        addFaultRows(writePaths(), {FaultAnswer::Retry, FaultAnswer::Cancel});
-    }
-
-    void failedStepKeepsOldOrNewFile()
-    {
-        runFaultRow(writePaths(), kRetriesForGood);
-    }
-
     // The faults these runs found, each as the run that showed it.
     void regressions_data()
     {

@@ -15,9 +15,6 @@
 
 namespace {
 
-// How often the user answers Retry before giving up when a step fails for good.
-constexpr int kRetriesForGood = 2;
-
 // Class 9a of three girls and two boys with grade list m9a.n07: test 1 of group 1 a written test,
 // test 2 ("Mitarbeit", tenths) the dynamic point list after 4 counted lessons.
 void fillDynamicList(WorkingState &state)
@@ -113,20 +110,12 @@ QList<WritePath> writePaths()
 // Every file step of saving the dynamic point list fails in turn, once or for good, and the user
 // answers Retry or Cancel: the grade list is its previous or its new version, nothing else is
 // left in the folder, and a save that was given up is shown at its prompt.
-class TestDynamicFaults : public QObject
+class TestDynamicFaults : public WritePathFaultsTest
 {
     Q_OBJECT
 
-private slots:
-    void failedStepKeepsOldOrNewFile_data()
-    {
-        addFaultRows(writePaths(), {FaultAnswer::Retry, FaultAnswer::Cancel});
-    }
-
-    void failedStepKeepsOldOrNewFile()
-    {
-        runFaultRow(writePaths(), kRetriesForGood);
-    }
+public:
+    TestDynamicFaults() : WritePathFaultsTest(writePaths) {}
 };
 
 QTEST_MAIN(TestDynamicFaults)

@@ -13,9 +13,6 @@
 
 namespace {
 
-// How often the user answers Retry before giving up when a step fails for good.
-constexpr int kRetriesForGood = 2;
-
 void writePlan(const QString &path, const QString &name, int filled)
 {
     QStringList lines{name};
@@ -89,20 +86,12 @@ QList<WritePath> writePaths()
 // Every file step of saving syllabus plans and the timetable fails in turn, once or for good,
 // and the user answers Retry or Cancel: the file is its previous or its new version, nothing
 // else is left in the folder, and a save given up is never reported as done.
-class TestPlanFaults : public QObject
+class TestPlanFaults : public WritePathFaultsTest
 {
     Q_OBJECT
 
-private slots:
-    void failedStepKeepsOldOrNewFile_data()
-    {
-        addFaultRows(writePaths(), {FaultAnswer::Retry, FaultAnswer::Cancel});
-    }
-
-    void failedStepKeepsOldOrNewFile()
-    {
-        runFaultRow(writePaths(), kRetriesForGood);
-    }
+public:
+    TestPlanFaults() : WritePathFaultsTest(writePaths) {}
 };
 
 QTEST_MAIN(TestPlanFaults)

@@ -15,9 +15,6 @@
 
 namespace {
 
-// How often the user answers Retry before giving up when a step fails for good.
-constexpr int kRetriesForGood = 2;
-
 void putWorkedExample(const QString &folder)
 {
     TestFiles::copyFolder(TestFiles::dataFolder(QStringLiteral("gradelist-worked")), folder);
@@ -94,20 +91,12 @@ QList<WritePath> writePaths()
 // label layout fails in turn, once or for good, and the user answers Retry or Cancel: the file is its
 // previous or its new version, nothing else is left in the folder, and a write given up is never
 // reported as done.
-class TestPrintFaults : public QObject
+class TestPrintFaults : public WritePathFaultsTest
 {
     Q_OBJECT
 
-private slots:
-    void failedStepKeepsOldOrNewFile_data()
-    {
-        addFaultRows(writePaths(), {FaultAnswer::Retry, FaultAnswer::Cancel});
-    }
-
-    void failedStepKeepsOldOrNewFile()
-    {
-        runFaultRow(writePaths(), kRetriesForGood);
-    }
+public:
+    TestPrintFaults() : WritePathFaultsTest(writePaths) {}
 };
 
 QTEST_MAIN(TestPrintFaults)

@@ -293,3 +293,13 @@ void runNamedStep(const QList<WritePath> &paths, const QString &path, const QStr
     const QString problem = faultRunProblem(*writePath, run, clean, false, answer);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
+
+void WritePathFaultsTest::failedStepKeepsOldOrNewFile_data()
+{
+    addFaultRows(m_paths(), {FaultAnswer::Retry, FaultAnswer::Cancel});
+}
+
+void WritePathFaultsTest::failedStepKeepsOldOrNewFile()
+{
+    runFaultRow(m_paths(), kRetriesForGood);
+}

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,9 @@ struct WorkingState;
 
 // Running one write path again and again with step k of it failing, once or for good, for every
 // k, and checking what each run leaves behind and tells the user.
+
+// How often the user answers Retry before giving up when a step fails for good.
+constexpr int kRetriesForGood = 2;
 
 // The files of a folder and of its subfolders, by their path inside it ("SK-Export/x.dbf").
 using FolderSnapshot = std::map<QString, QByteArray>;
@@ -130,3 +134,21 @@ void runFaultRow(const QList<WritePath> &paths, int retries);
 // The same for one named step of a path failing once: a regression row.
 void runNamedStep(const QList<WritePath> &paths, const QString &path, const QString &stepName,
                   FaultAnswer answer, int retries);
+
+// A test over the write paths `paths` gives: every step of each of them failing once or for good,
+// answered Retry or Cancel, leaves each file its previous or its new version, nothing else behind,
+// and nothing given up reported as done. Its test classes add their own regressions.
+class WritePathFaultsTest : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit WritePathFaultsTest(QList<WritePath> (*paths)()) : m_paths(paths) {}
+
+private slots:
+    void failedStepKeepsOldOrNewFile_data();
+    void failedStepKeepsOldOrNewFile();
+
+private:
+    QList<WritePath> (*m_paths)();
+};

@@ -95,18 +95,6 @@ void closeOpenGradeList(WorkingState &state)
     state.views->resetGradeColumns();
 }
 
-// Reads the whole file under the file error prompt; false when the user cancelled.
-bool readWholeFile(WorkingState &state, const QString &path, QByteArray &bytes)
-{
-    for (;;) {
-        QString error;
-        if (state.files.readAll(path, bytes, error))
-            return true;
-        if (!showFileErrorPrompt(state.prompter, error))
-            return false;
-    }
-}
-
 // The record fields of a dBASE import, found by name once.
 class DbfImport
 {
@@ -345,7 +333,7 @@ bool importImpFile(WorkingState &state, const QString &folder, const QString &fi
     }
 
     QByteArray bytes;
-    if (!readWholeFile(state, Paths::join(folder, fileName), bytes))
+    if (!readWholeFile(state.prompter, state.files, Paths::join(folder, fileName), bytes))
         return false;
     const QStringList lines = TextCodec::splitLines(bytes);
     startEmptyClass(state, QString());

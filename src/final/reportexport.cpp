@@ -583,18 +583,6 @@ bool writeSkExportFile(WorkingState &state, const QString &medium, QString path,
     }
 }
 
-// Reads the existing export file under the file error prompt; false when the user cancelled.
-bool readSkExportFile(WorkingState &state, const QString &path, QByteArray &bytes)
-{
-    for (;;) {
-        QString error;
-        if (state.files.readAll(path, bytes, error))
-            return true;
-        if (!showFileErrorPrompt(state.prompter, error))
-            return false;
-    }
-}
-
 } // namespace
 
 SkExportResult exportSkGrades(WorkingState &state, const FinalGradeSheet &sheet,
@@ -611,7 +599,7 @@ SkExportResult exportSkGrades(WorkingState &state, const FinalGradeSheet &sheet,
 
     QByteArray existing;
     const bool appending = append && files.exists(path);
-    if (appending && !readSkExportFile(state, path, existing)) {
+    if (appending && !readWholeFile(state.prompter, state.files, path, existing)) {
         state.prompter.message(QStringLiteral("Fehler beim Export!"), Prompter::Icon::Error);
         return result;
     }

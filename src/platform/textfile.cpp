@@ -18,6 +18,17 @@ bool showFileErrorPrompt(Prompter &prompter, const QString &error)
         == Prompter::Answer::Retry;
 }
 
+bool readWholeFile(Prompter &prompter, FileIo &files, const QString &path, QByteArray &bytes)
+{
+    for (;;) {
+        QString error;
+        if (files.readAll(path, bytes, error))
+            return true;
+        if (!showFileErrorPrompt(prompter, error))
+            return false;
+    }
+}
+
 namespace {
 
 // A plain loop: the texts are short, a library search per character kind costs more.

@@ -16,6 +16,10 @@ enum class FileErrorMode { Prompt, GiveUp };
 // Shows the common file error prompt for `error`: true for Retry, false for Cancel (or Esc).
 bool showFileErrorPrompt(Prompter &prompter, const QString &error);
 
+// Reads the whole file at `path` into `bytes` under the file error prompt; false when the user
+// cancelled.
+bool readWholeFile(Prompter &prompter, FileIo &files, const QString &path, QByteArray &bytes);
+
 // Reads a data file item by item under the file error prompt. The file is read whole when it is
 // opened; a failed read (the file ends early, an integer that is no number) prompts, and Retry
 // reads the file again and repeats the same item, so a file mended meanwhile is taken up.

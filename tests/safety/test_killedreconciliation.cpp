@@ -1,18 +1,12 @@
-#include <csignal>
-
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
-
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QTest>
 
 #include "app/filecatalog.h"
 #include "app/workingstate.h"
 #include "gradeoracle.h"
+#include "killedrun.h"
 #include "memorytemp.h"
 #include "platform/cancellingprompter.h"
 #include "platform/fileio.h"
@@ -245,32 +239,14 @@ private slots:
             World world(mergeOnly);
             const QList<Snapshot> before = world.snapshot();
             const QSet<QString> grades = world.grades();
-            int ready[2];
-            QCOMPARE(::pipe(ready), 0);
-            const pid_t child = ::fork();
-            QVERIFY(child >= 0);
-            if (child == 0) {
-                const char start = 's';
-                if (::write(ready[1], &start, 1) != 1)
-                    ::_exit(3);
-                SlowFileIo::slow = true;
-                world.run(chosen, op);
-                ::_exit(0);
-            }
-            char start = 0;
-            const bool started = ::read(ready[0], &start, 1) == 1;
-            ::close(ready[0]);
-            ::close(ready[1]);
-            if (started)
-                pauseMicroseconds(QRandomGenerator::global()->bounded(std::max<qint64>(50, windowUs)));
-            ::kill(child, SIGKILL);
-            int status = 0;
-            QCOMPARE(::waitpid(child, &status, 0), child);
-            ++(WIFSIGNALED(status) ? killed : done);
+            bool wasKilled = false;
+            runKilledAtRandomMoment([&] { world.run(chosen, op); }, windowUs, wasKilled);
+            if (QTest::currentTestFailed())
+                return;
+            ++(wasKilled ? killed : done);
             // The moments follow the length of a run under the present load of the machine: a
             // run that ended by itself narrows the window, a killed one widens it again.
-            windowUs = WIFSIGNALED(status) ? std::min(windowUs * 21 / 20 + 1, 4 * runUs)
-                                           : windowUs * 4 / 5;
+            windowUs = wasKilled ? std::min(windowUs * 21 / 20 + 1, 4 * runUs) : windowUs * 4 / 5;
             const QString problem = checkKilled(world, before, clean, grades);
             const QList<Snapshot> after = world.snapshot();
             bool anyBefore = false;

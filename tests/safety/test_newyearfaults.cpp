@@ -1,12 +1,5 @@
-#include <csignal>
-
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
-
 #include <QDir>
 #include <QElapsedTimer>
-#include <QRandomGenerator>
 #include <QTest>
 
 #include <memory>
@@ -14,6 +7,7 @@
 #include "classes/classfile.h"
 #include "faultyfileio.h"
 #include "gradeoracle.h"
+#include "killedrun.h"
 #include "memorytemp.h"
 #include "newyearfolder.h"
 #include "platform/cancellingprompter.h"
@@ -347,30 +341,13 @@ private slots:
             GoAheadPrompter prompter;
             SlowFileIo files;
             auto state = folder.open(prompter, files);
-            int ready[2];
-            QCOMPARE(::pipe(ready), 0);
-            const pid_t child = ::fork();
-            QVERIFY(child >= 0);
-            if (child == 0) {
-                const char start = 's';
-                if (::write(ready[1], &start, 1) != 1)
-                    ::_exit(3);
-                SlowFileIo::slow = true;
-                startNewSchoolYear(*state);
-                ::_exit(0);
-            }
-            char start = 0;
-            const bool started = ::read(ready[0], &start, 1) == 1;
-            ::close(ready[0]);
-            ::close(ready[1]);
-            if (started)
-                pauseMicroseconds(QRandomGenerator::global()->bounded(std::max<qint64>(50, windowUs)));
-            ::kill(child, SIGKILL);
-            int status = 0;
-            QCOMPARE(::waitpid(child, &status, 0), child);
+            bool killed = false;
+            runKilledAtRandomMoment([&] { startNewSchoolYear(*state); }, windowUs, killed);
+            if (QTest::currentTestFailed())
+                return;
             ++runs;
             // The moments follow the length of a change under the present load of the machine.
-            if (WIFSIGNALED(status)) {
+            if (killed) {
                 windowUs = std::min(windowUs * 21 / 20 + 1, 4 * changeUs);
             } else {
                 ++finished;

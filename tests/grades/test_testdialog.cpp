@@ -68,6 +68,15 @@ QColor background(QWidget *widget)
     return widget->palette().color(QPalette::Base);
 }
 
+// Writes the grade list and makes test `test` of group 1 the current one, the test the dialog
+// opens on.
+void storeAndChoose(GradeFixture &f, qint16 test = 1)
+{
+    f.write();
+    f.state.currentGroup = 1;
+    f.state.currentTest = test;
+}
+
 // Thirteen students, seven girls (boxes 0..6) and six boys (boxes 21..26), with test 1 "KA 1"
 // of the given scoring and test 2 "KA 2" in grades, every result given; the file written.
 void buildThirteen(GradeFixture &f, const QString &scoring)
@@ -81,9 +90,7 @@ void buildThirteen(GradeFixture &f, const QString &scoring)
     }
     f.addTest(1, QStringLiteral("KA 1"), scoring, first);
     f.addTest(1, QStringLiteral("KA 2"), QStringLiteral("0"), second);
-    f.write();
-    f.state.currentGroup = 1;
-    f.state.currentTest = 1;
+    storeAndChoose(f);
 }
 
 int boxOfStudent(int student)
@@ -189,9 +196,7 @@ private slots:
     {
         GradeFixture f;
         f.addTest(1, QStringLiteral("KA"), QStringLiteral(" 1x 30"), {225, 100, 50});
-        f.write();
-        f.state.currentGroup = 1;
-        f.state.currentTest = 1;
+        storeAndChoose(f);
         TestDialog dialog(f.state, false);
         showActive(&dialog);
         QCOMPARE(box(&dialog, 0)->text(), QStringLiteral("22,5"));
@@ -216,9 +221,7 @@ private slots:
     {
         GradeFixture f(4, 6);
         f.addTest(1, QStringLiteral("HÜ"), QStringLiteral("0"), {200, 300});
-        f.write();
-        f.state.currentGroup = 1;
-        f.state.currentTest = 1;
+        storeAndChoose(f);
         TestDialog dialog(f.state, false);
         showActive(&dialog);
         QCOMPARE(box(&dialog, 0)->text(), QStringLiteral("2,00"));
@@ -378,9 +381,7 @@ private slots:
         QFETCH(int, beeps);
         GradeFixture f;
         f.addTest(1, QStringLiteral("KA"), scoring, {-1, 100, 150});
-        f.write();
-        f.state.currentGroup = 1;
-        f.state.currentTest = 1;
+        storeAndChoose(f);
         setClipboard(clipboard);
         TestDialog dialog(f.state, false);
         showActive(&dialog);
@@ -401,9 +402,7 @@ private slots:
     {
         GradeFixture f;
         f.addTest(1, QStringLiteral("KA"), QStringLiteral(" 1x 30"), {50});
-        f.write();
-        f.state.currentGroup = 1;
-        f.state.currentTest = 1;
+        storeAndChoose(f);
         TestDialog dialog(f.state, false);
         showActive(&dialog);
         typeInto(&dialog, 0, QStringLiteral("7"));
@@ -426,9 +425,7 @@ private slots:
     {
         GradeFixture f;
         f.addTest(1, QStringLiteral("HÜ"), QStringLiteral("0"), {200});
-        f.write();
-        f.state.currentGroup = 1;
-        f.state.currentTest = 1;
+        storeAndChoose(f);
         TestDialog dialog(f.state, false);
         showActive(&dialog);
         QCOMPARE(control<QLabel>(&dialog, QStringLiteral("lnot(5)"))->text(), QStringLiteral("2-"));
@@ -525,9 +522,7 @@ private slots:
         QFETCH(QString, storedWeight);
         GradeFixture f;
         f.addTest(1, QStringLiteral("KA 1"), QStringLiteral("0"), {200});
-        f.write();
-        f.state.currentGroup = 1;
-        f.state.currentTest = 1;
+        storeAndChoose(f);
         TestDialog dialog(f.state, false);
         showActive(&dialog);
         control<QCheckBox>(&dialog, QStringLiteral("gfsck"))->setChecked(notBinding);
@@ -609,9 +604,7 @@ private slots:
     {
         GradeFixture f;
         f.addTest(1, QStringLiteral("Diktat"), QStringLiteral("-1x 10"), {30, 100});
-        f.write();
-        f.state.currentGroup = 1;
-        f.state.currentTest = 1;
+        storeAndChoose(f);
         TestDialog dialog(f.state, false);
         showActive(&dialog);
         QCOMPARE(control<QLabel>(&dialog, QStringLiteral("lbl(4)"))->text(), QStringLiteral("Max: 10 Fehler"));
@@ -634,9 +627,7 @@ private slots:
         for (int t = 1; t <= 5; ++t)
             f.addTest(1, QStringLiteral("T%1").arg(t), t == 4 ? QStringLiteral("1") : QStringLiteral("0"), {100 * t});
         f.state.gradeList.dynTest = 4;
-        f.write();
-        f.state.currentGroup = 1;
-        f.state.currentTest = 2;
+        storeAndChoose(f, 2);
         TestDialog dialog(f.state, false);
         showActive(&dialog);
         f.prompter.expect(Prompter::Answer::No, QStringLiteral("Wollen Sie wirklich die Note T2 löschen?\n\n"
@@ -695,9 +686,7 @@ private slots:
     {
         GradeFixture f;
         f.addTest(1, QStringLiteral("KA 1"), QStringLiteral("0"), {200});
-        f.write();
-        f.state.currentGroup = 1;
-        f.state.currentTest = 1;
+        storeAndChoose(f);
         TestDialog dialog(f.state, false);
         showActive(&dialog);
         typeInto(&dialog, 1, QStringLiteral("3"));
@@ -716,9 +705,7 @@ private slots:
     {
         GradeFixture f;
         f.addTest(1, QStringLiteral("KA 1"), QStringLiteral("0"), {200});
-        f.write();
-        f.state.currentGroup = 1;
-        f.state.currentTest = 1;
+        storeAndChoose(f);
         TestDialog dialog(f.state, false);
         showActive(&dialog);
         typeInto(&dialog, 1, QStringLiteral("3"));
@@ -784,9 +771,7 @@ private slots:
     {
         GradeFixture f;
         f.addTest(1, QStringLiteral("KA 1"), QStringLiteral("0"), {200});
-        f.write();
-        f.state.currentGroup = 1;
-        f.state.currentTest = 1;
+        storeAndChoose(f);
         TestDialog dialog(f.state, false);
         showActive(&dialog);
         typeInto(&dialog, 0, QStringLiteral("3"));

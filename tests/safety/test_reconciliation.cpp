@@ -63,10 +63,12 @@ public:
     QList<int> waited;
 };
 
-// Answers OK, Cancel or No to everything and records the texts.
-class LenientPrompter : public Prompter
+// The user of a run with a failing file step: Retry at the file error prompt as long as
+// `retries` lasts, then Cancel; Yes to questions, OK to messages.
+class FaultAnswers : public Prompter
 {
 public:
+    explicit FaultAnswers(int retries) : m_retries(retries) {}
     Answer ask(Icon, Buttons buttons, const QString &, const QString &text, Answer) override
     {
         texts << text;
@@ -74,13 +76,25 @@ public:
         case Buttons::Ok: return Answer::Ok;
         case Buttons::YesNo:
         case Buttons::YesNoCancel: return Answer::Yes;
-        case Buttons::AbortRetryIgnore: return Answer::Abort;
+        case Buttons::RetryCancel: return m_retries-- > 0 ? Answer::Retry : Answer::Cancel;
+        case Buttons::AbortRetryIgnore: return m_retries-- > 0 ? Answer::Retry : Answer::Abort;
         default: return Answer::Cancel;
         }
     }
     void beep() override {}
     void processEvents() override {}
     QStringList texts;
+
+private:
+    int m_retries;
+};
+
+// Answers OK to messages, Yes to questions and Cancel (Abort) at once at the file error prompts,
+// and records the texts.
+class LenientPrompter : public FaultAnswers
+{
+public:
+    LenientPrompter() : FaultAnswers(0) {}
 };
 
 GradeList mathematics(qint16 firstResult, const QString &remark = {})
@@ -148,33 +162,6 @@ struct World
     FirstChooser chooser;
     CountingPause pause;
     QStringList shown;
-};
-
-
-// The user of a run with a failing file step: Retry at the file error prompt as long as
-// `retries` lasts, then Cancel; Yes to questions, OK to messages.
-class FaultAnswers : public Prompter
-{
-public:
-    explicit FaultAnswers(int retries) : m_retries(retries) {}
-    Answer ask(Icon, Buttons buttons, const QString &, const QString &text, Answer) override
-    {
-        texts << text;
-        switch (buttons) {
-        case Buttons::Ok: return Answer::Ok;
-        case Buttons::YesNo:
-        case Buttons::YesNoCancel: return Answer::Yes;
-        case Buttons::RetryCancel: return m_retries-- > 0 ? Answer::Retry : Answer::Cancel;
-        case Buttons::AbortRetryIgnore: return m_retries-- > 0 ? Answer::Retry : Answer::Abort;
-        default: return Answer::Cancel;
-        }
-    }
-    void beep() override {}
-    void processEvents() override {}
-    QStringList texts;
-
-private:
-    int m_retries;
 };
 
 using Folders = QList<QMap<QString, QByteArray>>;

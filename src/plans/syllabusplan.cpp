@@ -176,15 +176,10 @@ PlanLoad loadPlan(Prompter &prompter, FileIo &files, const QString &path, Syllab
                   int *linesRead)
 {
     QByteArray bytes;
-    for (;;) {
-        QString error;
-        if (files.readAll(path, bytes, error))
-            break;
-        if (!showFileErrorPrompt(prompter, error)) {
-            if (linesRead)
-                *linesRead = 0;
-            return PlanLoad::Failed;
-        }
+    if (!readWholeFile(prompter, files, path, bytes)) {
+        if (linesRead)
+            *linesRead = 0;
+        return PlanLoad::Failed;
     }
     plan.fileName = QFileInfo(path).fileName();
     const int lines = parsePlanFile(bytes, plan);
@@ -202,18 +197,7 @@ PlanLoad loadPlan(Prompter &prompter, FileIo &files, const QString &path, Syllab
 bool savePlan(Prompter &prompter, FileIo &files, const QString &path, const SyllabusPlan &plan,
               const QString &name)
 {
-    const QByteArray bytes = planFileBytes(plan, name);
-    // A failed step discards the temporary file; Retry starts the replacement over.
-    for (;;) {
-        QString error;
-        auto replacement = files.beginReplace(path, error);
-        if (replacement && replacement->write(bytes, error) && replacement->flush(error)
-            && replacement->commit(error))
-            return true;
-        replacement.reset();
-        if (!showFileErrorPrompt(prompter, error))
-            return false;
-    }
+    return replaceWholeFile(prompter, files, path, planFileBytes(plan, name));
 }
 
 void cutEntry(SyllabusPlan &plan, int k, SyllabusEntry &planClipboard)

@@ -57,13 +57,8 @@ TimetableLoad loadTimetable(Prompter &prompter, FileIo &files, const QString &fo
     if (!files.exists(path))
         return TimetableLoad::Missing;
     QByteArray bytes;
-    for (;;) {
-        QString error;
-        if (files.readAll(path, bytes, error))
-            break;
-        if (!showFileErrorPrompt(prompter, error))
-            return TimetableLoad::Unreadable;
-    }
+    if (!readWholeFile(prompter, files, path, bytes))
+        return TimetableLoad::Unreadable;
     const int count = parseTimetableFile(bytes, timetable);
     if (linesRead)
         *linesRead = count;
@@ -74,15 +69,5 @@ bool saveTimetable(Prompter &prompter, FileIo &files, const QString &folder,
                    const Timetable &timetable)
 {
     const QString path = timetablePath(folder);
-    const QByteArray bytes = timetableFileBytes(timetable);
-    for (;;) {
-        QString error;
-        auto replacement = files.beginReplace(path, error);
-        if (replacement && replacement->write(bytes, error) && replacement->flush(error)
-            && replacement->commit(error))
-            return true;
-        replacement.reset();
-        if (!showFileErrorPrompt(prompter, error))
-            return false;
-    }
+    return replaceWholeFile(prompter, files, path, timetableFileBytes(timetable));
 }

@@ -29,6 +29,21 @@ bool readWholeFile(Prompter &prompter, FileIo &files, const QString &path, QByte
     }
 }
 
+bool replaceWholeFile(Prompter &prompter, FileIo &files, const QString &path,
+                      const QByteArray &bytes, FileErrorMode mode)
+{
+    for (;;) {
+        QString error;
+        auto replacement = files.beginReplace(path, error);
+        if (replacement && replacement->write(bytes, error) && replacement->flush(error)
+            && replacement->commit(error))
+            return true;
+        replacement.reset();
+        if (mode == FileErrorMode::GiveUp || !showFileErrorPrompt(prompter, error))
+            return false;
+    }
+}
+
 namespace {
 
 // A plain loop: the texts are short, a library search per character kind costs more.
@@ -376,16 +391,5 @@ void TextFileWriter::trimmedField(const QString &text)
 
 bool TextFileWriter::commit()
 {
-    // A failed step discards the temporary file; Retry starts the replacement over, which
-    // repeats the failed step on a clean new file.
-    for (;;) {
-        QString error;
-        auto replacement = m_files.beginReplace(m_path, error);
-        if (replacement && replacement->write(m_bytes, error) && replacement->flush(error)
-            && replacement->commit(error))
-            return true;
-        replacement.reset();
-        if (m_mode == FileErrorMode::GiveUp || !showFileErrorPrompt(m_prompter, error))
-            return false;
-    }
+    return replaceWholeFile(m_prompter, m_files, m_path, m_bytes, m_mode);
 }

@@ -20,6 +20,12 @@ bool showFileErrorPrompt(Prompter &prompter, const QString &error);
 // cancelled.
 bool readWholeFile(Prompter &prompter, FileIo &files, const QString &path, QByteArray &bytes);
 
+// Replaces the file at `path` by `bytes` in one step under the file error prompt: a failed step
+// discards the temporary file and Retry starts the replacement over on a clean new one. False
+// when the user cancelled or, with `GiveUp`, at the first failure.
+bool replaceWholeFile(Prompter &prompter, FileIo &files, const QString &path,
+                      const QByteArray &bytes, FileErrorMode mode = FileErrorMode::Prompt);
+
 // Reads a data file item by item under the file error prompt. The file is read whole when it is
 // opened; a failed read (the file ends early, an integer that is no number) prompts, and Retry
 // reads the file again and repeats the same item, so a file mended meanwhile is taken up.

@@ -73,17 +73,7 @@ QString suggestedPath(const WorkingState &state, const QDateTime &now)
 
 bool write(WorkingState &state, const QString &path)
 {
-    const QByteArray bytes = encode(overallListTable(state));
-    // Retry starts the replacement over on a clean temporary file; a failure discards it.
-    for (;;) {
-        QString error;
-        auto replacement = state.files.beginReplace(path, error);
-        if (replacement && replacement->write(bytes, error) && replacement->flush(error) && replacement->commit(error))
-            return true;
-        replacement.reset();
-        if (!showFileErrorPrompt(state.prompter, error))
-            return false;
-    }
+    return replaceWholeFile(state.prompter, state.files, path, encode(overallListTable(state)));
 }
 
 } // namespace OverallCsv

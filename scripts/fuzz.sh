@@ -31,7 +31,9 @@ fi
 cmake --build "$build" -j"$(nproc)" --target $(printf 'fuzz_%s ' "${targets[@]}")
 mkdir -p "$build/artifacts" "$build/logs"
 export ASAN_OPTIONS="quarantine_size_mb=32:${ASAN_OPTIONS:-}"
-common=(-timeout=1 -rss_limit_mb=256 -malloc_limit_mb=256 -max_len=65536)
+# One allocation above 256 MB is a finding; the resident size of a long run grows with its corpus
+# and the sanitizer's free lists, so its limit is higher.
+common=(-timeout=1 -rss_limit_mb=512 -malloc_limit_mb=256 -max_len=65536)
 
 dictFor() {
   if [ -f "$top/fuzz/dict/$1.dict" ]; then echo "-dict=$top/fuzz/dict/$1.dict"; fi

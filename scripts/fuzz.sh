@@ -30,10 +30,12 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 cmake --build "$build" -j"$(nproc)" --target $(printf 'fuzz_%s ' "${targets[@]}")
 mkdir -p "$build/artifacts" "$build/logs"
-export ASAN_OPTIONS="quarantine_size_mb=32:${ASAN_OPTIONS:-}"
-# One allocation above 256 MB is a finding; the resident size of a long run grows with its corpus
-# and the sanitizer's free lists, so its limit is higher.
-common=(-timeout=1 -rss_limit_mb=512 -malloc_limit_mb=256 -max_len=65536)
+# The sanitizer keeps the stack of every distinct allocation for good; over a long run that grows
+# the resident size by megabytes a minute while the live heap stays small, so the runs record no
+# allocation stacks (replay a finding with build/test/tests/replay_<name> to see them). One
+# allocation above 256 MB, or a resident size above 256 MB, is a finding.
+export ASAN_OPTIONS="quarantine_size_mb=32:malloc_context_size=0:${ASAN_OPTIONS:-}"
+common=(-timeout=1 -rss_limit_mb=256 -malloc_limit_mb=256 -max_len=65536)
 
 dictFor() {
   if [ -f "$top/fuzz/dict/$1.dict" ]; then echo "-dict=$top/fuzz/dict/$1.dict"; fi

@@ -22,6 +22,7 @@
 #include "platform/fileio.h"
 #include "platform/prompter.h"
 #include "platform/textcodec.h"
+#include "recordingreporter.h"
 
 namespace {
 
@@ -178,20 +179,6 @@ void BM_AtomicReplacements(benchmark::State &run)
     }
 }
 BENCHMARK(BM_AtomicReplacements)->Unit(benchmark::kMillisecond)->Iterations(2);
-
-class RecordingReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 double ratio(const std::map<std::string, double> &t, const std::string &measured,
              const std::string &baseline)

@@ -13,6 +13,7 @@
 #include "grades/arithmetic.h"
 #include "platform/cancellingprompter.h"
 #include "print/prognosis.h"
+#include "recordingreporter.h"
 
 namespace {
 
@@ -77,20 +78,6 @@ void BM_BareTrials(benchmark::State &run)
     }
 }
 BENCHMARK(BM_BareTrials)->Unit(benchmark::kMillisecond);
-
-class RecordingReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                cpuTimes[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> cpuTimes;
-};
 
 } // namespace
 

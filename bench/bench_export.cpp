@@ -20,6 +20,7 @@
 #include "final/reportexport.h"
 #include "platform/fileio.h"
 #include "platform/prompter.h"
+#include "recordingreporter.h"
 
 namespace {
 
@@ -111,20 +112,6 @@ void BM_CopyExportFile(benchmark::State &run)
     }
 }
 BENCHMARK(BM_CopyExportFile)->Unit(benchmark::kMillisecond);
-
-class RecordingReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 } // namespace
 

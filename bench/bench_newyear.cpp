@@ -27,6 +27,7 @@
 #include "platform/paths.h"
 #include "platform/prompter.h"
 #include "safety/newschoolyear.h"
+#include "recordingreporter.h"
 
 namespace {
 
@@ -159,20 +160,6 @@ void BM_CopyOnce(benchmark::State &run)
 }
 BENCHMARK(BM_CopyOnce)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-class RecordingReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                realTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> realTimes;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -182,7 +169,7 @@ int main(int argc, char **argv)
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const auto &t = reporter.realTimes;
+    const auto &t = reporter.times;
     const auto year = t.find("BM_NewSchoolYear/real_time");
     const auto copy = t.find("BM_CopyOnce/real_time");
     if (year == t.end() || copy == t.end())

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include "abortingprompter.h"
+#include "recordingreporter.h"
 #include "plans/syllabusplan.h"
 #include "platform/fileio.h"
 
@@ -112,20 +113,6 @@ void BM_RawReadAndAtomicWrite(benchmark::State &run)
 BENCHMARK(BM_RawReadAndAtomicWrite);
 
 // Keeps the time per iteration of every benchmark run.
-class RecordingReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char **argv)

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include "abortingprompter.h"
+#include "recordingreporter.h"
 #include "app/filecatalog.h"
 #include "app/settings.h"
 #include "app/workingstate.h"
@@ -219,20 +220,6 @@ void BM_Copy400Files(benchmark::State &run)
     }
 }
 BENCHMARK(BM_Copy400Files)->Unit(benchmark::kMillisecond);
-
-class RecordingReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 } // namespace
 

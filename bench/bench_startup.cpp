@@ -26,6 +26,7 @@
 #include "grades/arithmetic.h"
 #include "grades/gradelistfile.h"
 #include "abortingprompter.h"
+#include "recordingreporter.h"
 #include "platform/singleinstance.h"
 
 namespace {
@@ -143,24 +144,6 @@ void BM_EmptyWindowWithList(benchmark::State &run)
 }
 BENCHMARK(BM_EmptyWindowWithList)->Unit(benchmark::kMillisecond);
 
-// Keeps the time per iteration of every benchmark run.
-class RecordingReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                cpuTimes[run.benchmark_name()] = run.GetAdjustedCPUTime();
-                realTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> cpuTimes;
-    std::map<std::string, double> realTimes;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -181,6 +164,6 @@ int main(int argc, char **argv)
     const double cpu = ratio(reporter.cpuTimes);
     std::printf("start-up with 60 classes and 120 grade lists / empty window with 120 lines = %.2f "
                 "in processor time (limit 5), %.2f in real time\n",
-                cpu, ratio(reporter.realTimes));
+                cpu, ratio(reporter.times));
     return cpu <= 5 ? 0 : 1;
 }

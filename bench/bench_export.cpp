@@ -94,9 +94,15 @@ void BM_AppendClassToExport(benchmark::State &run)
     test.build(state.roster, {}, false);
     const SkExportRequest request{bench().medium, QStringLiteral("RS07B"), QStringLiteral("Mathematik"),
                                   QStringLiteral("Ganze Noten")};
+    // Each append starts from the file of 60,000 records: appended to one another, the records
+    // of a long run would pass the 65,535 a dBASE file can count, and the export would rightly
+    // refuse the file.
     for (auto _ : run) {
+        run.PauseTiming();
+        bench().restore();
+        run.ResumeTiming();
         const SkExportResult result = exportSkGrades(state, sheet, test, request, true);
-        if (!result.done || result.inFile < 60040)
+        if (!result.done || result.inFile != 60040)
             std::abort();
     }
     bench().restore();

@@ -74,11 +74,10 @@ int showTimetable(const QString &folder)
         printLine(Timetable::dayName(i / Timetable::periods) + QLatin1Char('\t')
                   + QString::number(i % Timetable::periods + 1) + QLatin1Char('\t')
                   + escaped(timetable.texts[std::size_t(i)]));
-    // The window shows a short file silently with empty periods; the tool names it.
-    if (result == TimetableLoad::Read && lines < Timetable::count) {
-        printError(QStringLiteral("Der Stundenplan plan.quc ist unvollständig."));
-        return exitProblem;
-    }
+    // A short file is a timetable whose last periods are empty, as the window shows it; the
+    // tool only notes it.
+    if (result == TimetableLoad::Read && lines < Timetable::count)
+        printError(QStringLiteral("Der Stundenplan plan.quc ist unvollständig; die übrigen Stunden sind leer."));
     return exitOk;
 }
 

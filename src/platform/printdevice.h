@@ -73,6 +73,8 @@ public:
     // Size of the printable area of the present orientation in the current unit.
     double printableWidth() const;
     double printableHeight() const;
+    // The whole sheet of paper, upright, in millimetres (the printable area and its margins).
+    QSizeF paperSizeMm() const { return paperSize(Orientation::Portrait); }
 
     // Prints `text` at the current position and ends the line: the next output starts at x = 0
     // one line lower. A line that would run below the printable area goes on a new page.
@@ -121,6 +123,8 @@ protected:
     virtual bool finishDocument(bool begun) = 0;
     virtual void abandonDocument(bool begun) = 0;
     virtual QSizeF printableSize(Orientation orientation) const = 0;
+    // The paper in millimetres; a printer that knows no margins prints on all of it.
+    virtual QSizeF paperSize(Orientation orientation) const { return printableSize(orientation); }
     virtual double measureText(const Font &font, const QString &text) const = 0;
     virtual double lineHeight(const Font &font) const = 0;
     virtual void drawText(QPointF position, const QString &text, const Font &font, bool opaque) = 0;

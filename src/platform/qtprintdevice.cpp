@@ -158,6 +158,7 @@ void QtPrintDevice::runBegins(const QString &name)
     // A run on a real printer stays a series of print jobs; a collection already set up (by the
     // companion tool) takes the run as it is.
     m_runCollects = false;
+    m_runReported = false;
     if (!m_collectPath.isEmpty() || m_current < m_installed.size())
         return;
     const QString saved = documentName();
@@ -166,13 +167,14 @@ void QtPrintDevice::runBegins(const QString &name)
     const QString path = nextPdfPath(failure);
     setDocumentName(saved);
     if (path.isEmpty())
-        return; // every document then reports the failure itself
+        return; // the documents fail on their own; the first of them reports it
     collectInto(path);
     m_runCollects = true;
 }
 
 void QtPrintDevice::runEnds()
 {
+    m_runReported = false;
     if (!m_runCollects)
         return;
     m_runCollects = false;
@@ -292,8 +294,13 @@ void QtPrintDevice::abandonDocument(bool begun)
         QFile::remove(m_pdfPath);
 }
 
-void QtPrintDevice::report(const QString &failure) const
+void QtPrintDevice::report(const QString &failure)
 {
+    if (inRun()) {
+        if (m_runReported)
+            return;
+        m_runReported = true;
+    }
     m_prompter.message(QStringLiteral("Der Ausdruck auf ") + deviceName()
                            + QStringLiteral(" ist nicht gelungen.\n") + failure
                            + QStringLiteral("\nDer Ausdruck wurde verworfen."),
@@ -305,6 +312,13 @@ QSizeF QtPrintDevice::printableSize(Orientation orientation) const
     QPageLayout layout = m_printer->pageLayout();
     layout.setOrientation(qtOrientation(orientation));
     return layout.paintRect(QPageLayout::Millimeter).size();
+}
+
+QSizeF QtPrintDevice::paperSize(Orientation orientation) const
+{
+    QPageLayout layout = m_printer->pageLayout();
+    layout.setOrientation(qtOrientation(orientation));
+    return layout.fullRect(QPageLayout::Millimeter).size();
 }
 
 double QtPrintDevice::pixelsPerMm() const

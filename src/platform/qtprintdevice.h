@@ -16,7 +16,8 @@ class QPrinter;
 // The system's printers through Qt, and after them "PDF-Datei", which writes each document as a
 // PDF file into the folder "Ausdrucke" of the program folder. Without an installed printer
 // "PDF-Datei" is the current printer. A document that cannot be begun or sent is reported with
-// a message box and discarded.
+// a message box and discarded; within a run bracket only the first failure is reported, so a
+// failed run of many documents is one message.
 class QtPrintDevice : public PrintDevice
 {
 public:
@@ -49,6 +50,7 @@ protected:
     bool finishDocument(bool begun) override;
     void abandonDocument(bool begun) override;
     QSizeF printableSize(Orientation orientation) const override;
+    QSizeF paperSize(Orientation orientation) const override;
     double measureText(const Font &font, const QString &text) const override;
     double lineHeight(const Font &font) const override;
     void drawText(QPointF position, const QString &text, const Font &font, bool opaque) override;
@@ -67,7 +69,7 @@ private:
     QString resolvedFamily(const QString &name) const;
     double pixelsPerMm() const;
     QPointF pixels(QPointF mm) const;
-    void report(const QString &failure) const;
+    void report(const QString &failure);
 
     Prompter &m_prompter;
     QString m_programFolder;
@@ -82,5 +84,6 @@ private:
     QString m_collectPath;  // one file for every document, while set
     bool m_collectFailed = false;
     bool m_runCollects = false; // the collection belongs to a run bracket
+    bool m_runReported = false; // a failure of the present run has been reported
     mutable QHash<QString, QString> m_families;
 };

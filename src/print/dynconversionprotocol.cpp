@@ -11,6 +11,9 @@
 
 namespace {
 
+// The name column ends where the column "Fehltage" begins.
+constexpr double kNameColumnMm = 45;
+
 // A number with a blank before and after it.
 QString spaced(int value)
 {
@@ -74,7 +77,7 @@ bool printDynConversionProtocol(WorkingState &state, PrintDevice &printer)
     rule(printer);
     for (int s = 1; s <= std::clamp(state.roster.count, 0, GradeList::maxRows); ++s) {
         const StudentName name = splitNameField(state.roster.students[s].nameField, false);
-        printAt(printer, 0, name.surname + QStringLiteral(", ") + name.firstName);
+        printAt(printer, 0, fitText(printer, name.surname + QStringLiteral(", ") + name.firstName, kNameColumnMm));
         printAt(printer, 50, formatNumber(list.rows[s].absentDays, QStringLiteral("#0")));
         printAt(printer, 80, formatNumber(list.cell(s, 1, test).value, QStringLiteral("##0")));
         printAt(printer, 90, formatNumber(correctedPoints(list, s, test), QStringLiteral("(##0.000)")));

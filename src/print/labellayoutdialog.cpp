@@ -1,6 +1,7 @@
 #include "labellayoutdialog.h"
 
 #include <cmath>
+#include <limits>
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -15,7 +16,9 @@
 #include "app/settings.h"
 #include "app/workingstate.h"
 #include "platform/numbers.h"
+#include "platform/printdevice.h"
 #include "platform/prompter.h"
+#include "print/testsheets.h"
 
 LabelLayoutDialog::LabelLayoutDialog(WorkingState &state, QWidget *parent) : QDialog(parent), m_state(state)
 {
@@ -108,7 +111,16 @@ void LabelLayoutDialog::save()
         refuse(3, QStringLiteral("Minimum Etikettenabstand vertikal ist 20 mm!"));
         return;
     }
-    m_state.settings.labelLayout = {columns, rows, value(2), value(3), value(4), value(5)};
+    const std::array<double, 6> layout = {columns, rows, value(2), value(3), value(4), value(5)};
+    const QSizeF paper = m_state.printer->paperSizeMm();
+    const QString misfit = labelLayoutMisfit(layout, paper);
+    if (!misfit.isEmpty()) {
+        // The focus goes to the count that is too many: side by side when the width alone fails.
+        const bool tooWide = !labelLayoutMisfit(layout, QSizeF(paper.width(), std::numeric_limits<double>::infinity())).isEmpty();
+        refuse(tooWide ? 0 : 1, misfit);
+        return;
+    }
+    m_state.settings.labelLayout = layout;
     accept();
     m_state.dialogResult = 0;
     saveSettings(m_state);

@@ -480,6 +480,8 @@ void printOverallList(WorkingState &state, bool shortForm)
                                               Prompter::Answer::Yes)
                            == Prompter::Answer::Yes;
     const GradeList &list = state.gradeList;
+    // A document per group and the summary: one print-out, on "PDF-Datei" one file.
+    state.printer->beginRun(documentName(state, QStringLiteral("Gesamtliste")));
     for (int g = 1; g <= groupCount(list); ++g) {
         const GroupPage page{g, isGradePage(list.groupMode, g)};
         if (landscape) {
@@ -492,6 +494,7 @@ void printOverallList(WorkingState &state, bool shortForm)
     }
     if (list.groupMode == GroupMode::twoWithPart || list.groupMode == GroupMode::independentGroups)
         printOverallSummary(state);
+    state.printer->endRun();
 }
 
 void printOverallSummary(WorkingState &state)
@@ -557,11 +560,21 @@ QList<QStringList> overallListTable(WorkingState &state)
         return QStringLiteral("Schnitt ") + (name.isEmpty() ? QStringLiteral("Gruppe ") + QString::number(g) : name);
     };
 
+    // A test's date and weight in brackets after its name; what is empty is left out.
+    const auto testHead = [&](int g, int t) {
+        QStringList details{columnDate(list, g, t), columnWeight(list, g, t)};
+        details.removeAll(QString());
+        const QString &name = list.groups[g].tests[t].name;
+        return details.isEmpty() ? name : name + QStringLiteral(" (") + details.join(QStringLiteral(", ")) + QLatin1Char(')');
+    };
+    // An average that is no grade (nothing to average) is an empty cell, which a spreadsheet
+    // leaves out of its sums, not the number 0.
+    const auto average = [](int value) { return value <= 99 ? QString() : averageText(value); };
+
     QStringList head{QStringLiteral("Nr."), QStringLiteral("Name")};
     for (int g = 1; g <= groups; ++g) {
         for (int t = 1; t <= testCount(list, g); ++t)
-            head << list.groups[g].tests[t].name + QStringLiteral(" (") + columnDate(list, g, t) + QStringLiteral(", ")
-                        + columnWeight(list, g, t) + QLatin1Char(')');
+            head << testHead(g, t);
         head << groupAverageHead(g);
     }
     head << QStringLiteral("Gesamtschnitt");
@@ -572,19 +585,19 @@ QList<QStringList> overallListTable(WorkingState &state)
         for (int g = 1; g <= groups; ++g) {
             for (int t = 1; t <= testCount(list, g); ++t)
                 row << resultText(columnResult(state, k, g, t)).trimmed();
-            row << averageText(list.cell(k, g, 0).value);
+            row << average(list.cell(k, g, 0).value);
         }
-        row << averageText(list.cell(k, 0, 0).value);
+        row << average(list.cell(k, 0, 0).value);
         table << row;
     }
 
     QStringList averages{QString(), QStringLiteral("Durchschnitte")};
     for (int g = 1; g <= groups; ++g) {
         for (int t = 1; t <= testCount(list, g); ++t)
-            averages << averageText(columnAverage(list, g, t));
-        averages << averageText(list.cell(0, g, 0).value);
+            averages << average(columnAverage(list, g, t));
+        averages << average(list.cell(0, g, 0).value);
     }
-    averages << averageText(list.cell(0, 0, 0).value);
+    averages << average(list.cell(0, 0, 0).value);
     table << averages;
     return table;
 }

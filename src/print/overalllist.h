@@ -18,5 +18,7 @@ void printOverallSummary(WorkingState &state);
 // The overall list as a table of the texts the print-outs show, for the spreadsheet export: a
 // head row ("Nr.", "Name", for each group its tests as "name (date, weight)" and the group's
 // average, then "Gesamtschnitt"), one row per student in roster order, and the class averages.
-// A test without a grade is an empty cell. Brings the class averages up to date first.
+// A test without a grade and an average of nothing (no grade to average) are empty cells; a
+// date or weight that is empty is left out of the brackets. Brings the class averages up to
+// date first.
 QList<QStringList> overallListTable(WorkingState &state);

@@ -87,25 +87,52 @@ bool prognosisPossible(WorkingState &state)
     return true;
 }
 
-QStringList prognosisLines(WorkingState &state, int group, QString &weightText)
+double typedPrognosisWeight(const QString &text)
 {
-    const double weight = Numbers::numericValue(weightText);
+    return Numbers::numericValue(QString(text).replace(QLatin1Char(','), QLatin1Char('.')));
+}
+
+namespace {
+
+// The weight as the trial test stores it: the number with a decimal point, as the arithmetic
+// reads a test's weight.
+QString storedWeight(double weight)
+{
+    return Numbers::withSign(weight).trimmed();
+}
+
+int prognosisGroup(const GradeList &list, int group)
+{
+    return group < 1 || group > groupsInUse(list) ? 1 : group;
+}
+
+} // namespace
+
+bool acceptPrognosisWeight(WorkingState &state, int group, QString &weightText)
+{
+    const double weight = typedPrognosisWeight(weightText);
     if (!(weight >= 1)) {
         state.prompter.refuse(QStringLiteral("Es muß die Gewichtung größer als Null sein!"));
-        return {};
+        return false;
     }
-    weightText = QString::number(weight).replace(QLatin1Char('.'), QLatin1Char(',')) + QLatin1Char('%');
-    if (group < 1 || group > groupsInUse(state.gradeList))
-        group = 1;
-    if (state.gradeList.groups[group].testCount >= GradeGroup::maxTests) {
+    weightText = storedWeight(weight).replace(QLatin1Char('.'), QLatin1Char(',')) + QLatin1Char('%');
+    if (state.gradeList.groups[prognosisGroup(state.gradeList, group)].testCount >= GradeGroup::maxTests) {
         state.prompter.refuse(QStringLiteral("Es kann in dieser Gruppe keine weitere Note erfaßt werden!"));
-        return {};
+        return false;
     }
+    return true;
+}
+
+QStringList prognosisLines(WorkingState &state, int group, QString &weightText)
+{
+    if (!acceptPrognosisWeight(state, group, weightText))
+        return {};
+    group = prognosisGroup(state.gradeList, group);
     GradeList trial = state.gradeList;
     GradeGroup &target = trial.groups[group];
     const int t = std::max(0, int(target.testCount)) + 1;
     target.testCount = qint16(t);
-    target.tests[t] = Test{QString(), QString(), weightText, QStringLiteral("0")};
+    target.tests[t] = Test{QString(), QString(), storedWeight(typedPrognosisWeight(weightText)), QStringLiteral("0")};
     for (GradeRow &row : trial.rows)
         row.cell(group, t) = GradeCell{-1, QString()};
     QStringList lines{evaluationHeading()};

@@ -19,11 +19,20 @@ QString gradeBounds(GradeList &list, int row, int group, int test);
 // The heading line of both lists.
 QString evaluationHeading();
 
-// The prognosis lines for a new test of weight `weightText` in `group`. Refuses (beep, message,
-// false) a weight whose numeric value is below 1 ("Es muß die Gewichtung größer als Null sein!")
-// and a group that already has 20 tests ("Es kann in dieser Gruppe keine weitere Note erfaßt
-// werden!"), returning no lines. `weightText` is rewritten as the number and "%". A list always
-// begins with the heading.
+// The weight typed for the new test, read with a decimal comma or a decimal point ("12,5",
+// "12.5" and "12,5%" are all 12.5); 0 when the text does not begin with a number.
+double typedPrognosisWeight(const QString &text);
+
+// Checks the weight typed for a new test in `group` before anything is computed: a weight below
+// 1 is refused (beep, "Es muß die Gewichtung größer als Null sein!"); otherwise `weightText` is
+// rewritten as the number and "%" ("12,5%"), and a group that already has 20 tests is refused
+// ("Es kann in dieser Gruppe keine weitere Note erfaßt werden!"). True when the weight can be
+// computed with.
+bool acceptPrognosisWeight(WorkingState &state, int group, QString &weightText);
+
+// The prognosis lines for a new test of weight `weightText` in `group`, after the checks of
+// `acceptPrognosisWeight`; no lines when they refuse. The trial test computes with exactly the
+// weight that `weightText` shows afterwards. A list always begins with the heading.
 QStringList prognosisLines(WorkingState &state, int group, QString &weightText);
 
 // The missed-test lines: for every student each test he has not written (no result, or 0 in a

@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 
 #include "app/workingstate.h"
-#include "platform/numbers.h"
 #include "platform/printdevice.h"
 #include "platform/prompter.h"
 #include "print/printframe.h"
@@ -113,18 +112,22 @@ void PrognosisDialog::compute()
 {
     QString weight = m_txt->text();
     const int group = chosenGroup();
-    m_lbinfo->show();
-    repaint();
-    const QStringList lines = prognosisLines(m_state, group, weight);
-    m_lbinfo->hide();
-    if (lines.isEmpty()) {
-        if (!(Numbers::numericValue(m_txt->text()) >= 1))
+    // A refused weight is reported before the computing begins, so the note of it never stands
+    // beside the message.
+    if (!acceptPrognosisWeight(m_state, group, weight)) {
+        if (!(typedPrognosisWeight(m_txt->text()) >= 1))
             m_txt->setFocus();
         else
             m_txt->setText(weight);
         return;
     }
     m_txt->setText(weight);
+    m_lbinfo->show();
+    repaint();
+    const QStringList lines = prognosisLines(m_state, group, weight);
+    m_lbinfo->hide();
+    if (lines.isEmpty())
+        return;
     m_weightText = weight;
     m_group = group;
     m_ok->hide();

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -142,13 +143,18 @@ TendencyDialog::TendencyDialog(WorkingState &state, int student, QWidget *parent
     frameLayout->addWidget(lbl);
     frameLayout->addWidget(lbl2);
     frameLayout->addWidget(fertig2, 0, Qt::AlignRight);
-    m_frhinweis->hide();
+    m_frhinweis->setAutoFillBackground(true);
+    // The explanations take the drawing's place while they show: nothing of it shows through.
+    m_stack = new QStackedWidget(this);
+    m_stack->addWidget(m_bild);
+    m_stack->addWidget(m_frhinweis);
+    m_stack->setCurrentWidget(m_bild);
 
     connect(naechster, &QPushButton::clicked, this, [this] { step(1); });
     connect(voriger, &QPushButton::clicked, this, [this] { step(-1); });
     connect(einzelnoten, &QPushButton::clicked, this, &TendencyDialog::openSingleGrades);
-    connect(hinweis, &QPushButton::clicked, this, [this] { m_frhinweis->show(); });
-    connect(fertig2, &QPushButton::clicked, this, [this] { m_frhinweis->hide(); });
+    connect(hinweis, &QPushButton::clicked, this, [this] { m_stack->setCurrentWidget(m_frhinweis); });
+    connect(fertig2, &QPushButton::clicked, this, [this] { m_stack->setCurrentWidget(m_bild); });
     connect(liste, &QPushButton::clicked, this, &TendencyDialog::printList);
     connect(fertig, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -160,8 +166,7 @@ TendencyDialog::TendencyDialog(WorkingState &state, int student, QWidget *parent
     auto *main = new QVBoxLayout(this);
     main->addWidget(lklasse);
     main->addWidget(m_lsch);
-    main->addWidget(m_bild, 1);
-    main->addWidget(m_frhinweis);
+    main->addWidget(m_stack, 1);
     main->addLayout(buttons);
 
     const int count = std::clamp(state.roster.count, 0, int(GradeList::maxRows));

@@ -8,6 +8,7 @@
 class QFrame;
 class QLabel;
 class QPushButton;
+class QStackedWidget;
 struct WorkingState;
 
 // The drawing of one student's tendency (bild): x from −10 to 110, y the grade from 0 (top) to
@@ -56,6 +57,7 @@ private:
     QLabel *m_lsch = nullptr;
     TendencyPicture *m_bild = nullptr;
     QFrame *m_frhinweis = nullptr;
+    QStackedWidget *m_stack = nullptr; // the drawing, or the explanations in its place
 };
 
 // Opens "Notentendenz" for the current student (student 1 when none is current). Without an

@@ -6,6 +6,7 @@
 #include "app/workingstate.h"
 #include "classes/classfile.h"
 #include "grades/arithmetic.h"
+#include "platform/numbers.h"
 #include "platform/printdevice.h"
 #include "platform/prompter.h"
 #include "printformat.h"
@@ -168,6 +169,35 @@ LabelPlace labelPlace(const std::array<double, 6> &layout, int column, int row)
     return {layout[5] + layout[2] * (column - 1), layout[4] + layout[3] * (row - 1)};
 }
 
+namespace {
+
+// A length as the label messages name it: "78", "31,5".
+QString millimetres(double value)
+{
+    return Numbers::withSign(value).trimmed().replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+} // namespace
+
+QString labelLayoutMisfit(const std::array<double, 6> &layout, QSizeF paperMm)
+{
+    const LabelCursor counts(layout[0], layout[1]);
+    const double width = counts.columns() * layout[2];
+    const double height = counts.rows() * layout[3];
+    constexpr double tolerance = 1e-6;
+    if (width > paperMm.width() + tolerance)
+        return QStringLiteral("Die Etiketten passen nicht auf das Papier: %1 Etiketten nebeneinander im Abstand von "
+                              "%2 mm brauchen %3 mm Breite, das Papier ist %4 mm breit.")
+            .arg(counts.columns())
+            .arg(millimetres(layout[2]), millimetres(width), millimetres(paperMm.width()));
+    if (height > paperMm.height() + tolerance)
+        return QStringLiteral("Die Etiketten passen nicht auf das Papier: %1 Etikettenreihen im Abstand von "
+                              "%2 mm brauchen %3 mm Höhe, das Papier ist %4 mm hoch.")
+            .arg(counts.rows())
+            .arg(millimetres(layout[3]), millimetres(height), millimetres(paperMm.height()));
+    return {};
+}
+
 bool printTestSheets(WorkingState &state, const QList<int> &students, const PaperWait &wait)
 {
     if (refuseEmpty(state, students))
@@ -209,6 +239,11 @@ bool printTestLabels(WorkingState &state, const QList<int> &students, const Pape
     const std::array<double, 6> &layout = state.settings.labelLayout;
     const Test &test = list.groups[state.currentGroup].tests[state.currentTest];
     PrintDevice &printer = *state.printer;
+    const QString misfit = labelLayoutMisfit(layout, printer.paperSizeMm());
+    if (!misfit.isEmpty()) {
+        state.prompter.message(misfit, Prompter::Icon::Warning);
+        return true;
+    }
     const QString name = runName(state, QStringLiteral("Etiketten"));
     LabelCursor cursor(layout[0], layout[1]);
     bool completed = true;

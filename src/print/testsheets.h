@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSizeF>
 #include <QString>
 
 #include <array>
@@ -67,6 +68,11 @@ struct LabelPlace
     double y;
 };
 LabelPlace labelPlace(const std::array<double, 6> &layout, int column, int row);
+// Why labels of `layout` do not fit a sheet of `paperMm` (width × height in millimetres): the
+// labels side by side need their count times their distance, the rows theirs; the German
+// message naming the width (or height) needed, or empty when the layout fits. The print
+// corrections only shift the printing and need no room of their own.
+QString labelLayoutMisfit(const std::array<double, 6> &layout, QSizeF paperMm);
 // Distance of the label's lines from its top.
 constexpr double labelLineStepMm = 4.3;
 constexpr int labelLineCount = 5;
@@ -82,5 +88,7 @@ using PaperWait = std::function<bool(int student)>;
 bool printTestSheets(WorkingState &state, const QList<int> &students, const PaperWait &wait = {});
 
 // The same values as five lines on each label of the label layout, one document for the run,
-// or one per sheet with `wait` (each ended before the wait for the next sheet).
+// or one per sheet with `wait` (each ended before the wait for the next sheet). A layout that
+// does not fit the printer's paper is refused with `labelLayoutMisfit`'s message before
+// anything is printed.
 bool printTestLabels(WorkingState &state, const QList<int> &students, const PaperWait &wait = {});

@@ -165,6 +165,15 @@ void TestSheetsDialog::startRun()
 {
     if (m_running)
         return;
+    // Labels that do not fit the paper are refused before the run begins, so that the window
+    // stays open for "Etikette&n definieren....".
+    if (m_mode == Mode::labels) {
+        const QString misfit = labelLayoutMisfit(m_state.settings.labelLayout, m_state.printer->paperSizeMm());
+        if (!misfit.isEmpty()) {
+            m_state.prompter.message(misfit, Prompter::Icon::Warning);
+            return;
+        }
+    }
     const bool single = m_op[singleStudent]->isChecked();
     if (!single)
         m_ok->setEnabled(false);

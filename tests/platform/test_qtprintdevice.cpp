@@ -103,6 +103,56 @@ private slots:
         QVERIFY(!device.documentOpen());
     }
 
+    // A run of 29 test sheets into a folder that cannot be made showed 29 identical boxes.
+    void aFailedRunIsReportedOnce_data()
+    {
+        QTest::addColumn<int>("documents");
+        QTest::newRow("one sheet") << 1;
+        QTest::newRow("29 sheets") << 29;
+    }
+
+    void aFailedRunIsReportedOnce()
+    {
+        QFETCH(int, documents);
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath(QStringLiteral("Ausdrucke")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        ScriptedPrompter prompter;
+        prompter.expect(Prompter::Answer::Ok, QStringLiteral("kann nicht angelegt werden."));
+        QtPrintDevice device(prompter, dir.path() + QLatin1Char('/'));
+        choosePdf(device);
+        device.beginRun(QStringLiteral("Arbeit 7b Mathematik SA 1"));
+        for (int k = 1; k <= documents; ++k) {
+            device.setDocumentName(QStringLiteral("Arbeit 7b Mathematik SA 1"));
+            device.print(QStringLiteral("Schüler %1").arg(k));
+            QVERIFY(!device.endDocument());
+        }
+        device.endRun();
+        QCOMPARE(prompter.shown.size(), 1);
+        QVERIFY(prompter.shown[0].text.contains(QStringLiteral("Der Ausdruck wurde verworfen.")));
+        QVERIFY(device.lastPdfFile().isEmpty());
+
+        // The next run fails on its own and is reported again, once.
+        prompter.expect(Prompter::Answer::Ok, QStringLiteral("kann nicht angelegt werden."));
+        device.beginRun(QStringLiteral("Etiketten 7b Mathematik SA 1"));
+        for (int k = 1; k <= 3; ++k) {
+            device.print(QStringLiteral("Etikett"));
+            device.endDocument();
+        }
+        device.endRun();
+        QCOMPARE(prompter.shown.size(), 2);
+        // Outside a run every failed document is its own print-out and says so.
+        prompter.expect(Prompter::Answer::Ok, QStringLiteral("kann nicht angelegt werden."));
+        prompter.expect(Prompter::Answer::Ok, QStringLiteral("kann nicht angelegt werden."));
+        for (int k = 1; k <= 2; ++k) {
+            device.print(QStringLiteral("Liste"));
+            QVERIFY(!device.endDocument());
+        }
+        QCOMPARE(prompter.shown.size(), 4);
+        QVERIFY(prompter.done());
+    }
+
     void discardedDocumentLeavesNoFile()
     {
         QTemporaryDir dir;

@@ -79,6 +79,56 @@ private slots:
         QVERIFY(qFuzzyCompare(firstY - rules[0].y, 0.5));
         QVERIFY(rules[1].y > firstY && rules[1].y < f.printer.findText(QStringLiteral("5a Huber, Eva"))->y);
     }
+
+    // Long names ran over the column "Fehltage" and hid the absent days.
+    void longNamesAreCutToTheNameColumn_data()
+    {
+        QTest::addColumn<QString>("nameField");
+        QTest::addColumn<QString>("printed");
+        // Arial 10 on the recording device: 1.76 mm a character, 25 characters in 45 mm.
+        QTest::newRow("short") << "wHuber, Eva" << "Huber, Eva";
+        QTest::newRow("25 characters fit") << "wAbcdefghijklmnopqrst, Eva" << "Abcdefghijklmnopqrst, Eva";
+        QTest::newRow("26 characters") << "wAbcdefghijklmnopqrstu, Eva" << "Abcdefghijklmnopqrstu, Ev";
+        QTest::newRow("double name") << "wMüller-Lüdenscheidt, Karoline-Friederike Sophie"
+                                     << "Müller-Lüdenscheidt, Karo";
+        QTest::newRow("group student keeps his class") << "m5a Müller-Lüdenscheidt, Karl" << "5a Müller-Lüdenscheidt, K";
+    }
+
+    void longNamesAreCutToTheNameColumn()
+    {
+        QFETCH(QString, nameField);
+        QFETCH(QString, printed);
+        PrintFixture f(1);
+        const int t = f.addTest(1, {}, QStringLiteral("100%"), QStringLiteral("Mitarbeit"));
+        f.state->roster.students[1].nameField = nameField;
+        GradeList &list = f.list();
+        list.groups[1].tests[t].scoring = QStringLiteral(" 1");
+        startDynamicPointList(list, t);
+        list.dynAchievable = 10;
+        list.dynStep = 1;
+        list.dynMaximum = 10;
+        list.cell(1, 1, t).value = 7;
+        list.rows[1].absentDays = 3;
+        f.state->currentGroup = 1;
+        f.state->currentTest = qint16(t);
+        QVERIFY(printDynConversionProtocol(*f.state, f.printer));
+
+        const RecordingPrintDevice::Item *name = f.printer.findText(printed);
+        QVERIFY2(name, qPrintable(f.printer.printedLines().join(u'|')));
+        QCOMPARE(name->x, 0.0);
+        f.printer.setFontName(name->font);
+        f.printer.setFontSize(name->size);
+        f.printer.setScaleUnit(PrintDevice::Unit::Millimetres);
+        QVERIFY(f.printer.textWidth(printed) <= 45);
+        const QString whole = nameField.mid(1);
+        if (printed != whole)
+            QVERIFY(f.printer.textWidth(whole.left(printed.size() + 1)) > 45);
+        // The absent days stand beside the name, where the name no longer reaches.
+        const RecordingPrintDevice::Item *days = f.printer.findText(QStringLiteral("3"));
+        QVERIFY(days);
+        QCOMPARE(days->x, 50.0);
+        QCOMPARE(days->y, name->y);
+    }
 };
 
 QTEST_MAIN(TestDynConversionProtocol)

@@ -404,6 +404,49 @@ private slots:
         QVERIFY(lines[1].startsWith(QStringLiteral("Schueler01, Kim_________________(")));
     }
 
+    // The trial test used to store the shown text "12,5%", whose numeric value is 12: the list
+    // showed and printed 12,5% but computed with 12. A student on 3,6 with 3,03 and 4,27.
+    void prognosisComputesWithTheWeightItShows_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("bounds");
+        QTest::newRow("12.5") << "12.5" << "12,5%" << "_1,0__________*(6:=3,7)";
+        QTest::newRow("12,5") << "12,5" << "12,5%" << "_1,0__________*(6:=3,7)";
+        QTest::newRow("12,5% as shown") << "12,5%" << "12,5%" << "_1,0__________*(6:=3,7)";
+        QTest::newRow("blanks") << " 12 ,5 %" << "12,5%" << "_1,0__________*(6:=3,7)";
+        QTest::newRow("12") << "12" << "12%" << "_*(1:=3,5)____*(6:=3,7)";
+        QTest::newRow("13") << "13" << "13%" << "_1,1__________*(6:=3,7)";
+        QTest::newRow("1") << "1" << "1%" << "_*(1:=3,6)____*(6:=3,6)";
+        QTest::newRow("33,3") << "33,3" << "33,3%" << "_2,5__________*(6:=3,9)";
+        QTest::newRow("50") << "50" << "50%" << "_2,8__________*(6:=4,1)";
+        QTest::newRow("100%") << "100%" << "100%" << "_3,1__________*(6:=4,4)";
+        QTest::newRow("150") << "150" << "150%" << "_3,2__________5,7";
+        QTest::newRow("1000") << "1000" << "1000%" << "_3,4__________4,7";
+    }
+
+    void prognosisComputesWithTheWeightItShows()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, bounds);
+        PrintFixture f(1);
+        f.addTest(1, {303});
+        f.addTest(1, {427});
+        computeAllStudentAverages(*f.state);
+        QCOMPARE(int(f.list().cell(1, 0, 0).value), 360);
+        QString weight = typed;
+        const QStringList lines = prognosisLines(*f.state, 1, weight);
+        QCOMPARE(weight, shown);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[1], QStringLiteral("Schueler01, Kim_________________(3,6)__") + bounds);
+        // What is shown is read back as the same weight.
+        QString again = weight;
+        QCOMPARE(prognosisLines(*f.state, 1, again), lines);
+        QCOMPARE(again, shown);
+        QVERIFY(f.prompter.shown.isEmpty());
+    }
+
     void prognosisWithoutStanding()
     {
         PrintFixture f(1);

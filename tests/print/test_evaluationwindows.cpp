@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <QChart>
 #include <QChartView>
 #include <QDir>
@@ -48,6 +50,29 @@ int pictures(const RecordingPrintDevice &printer)
         count += item.kind == RecordingPrintDevice::Kind::Picture;
     return count;
 }
+
+// Calls `seen` for every event of `type` that `watched` receives while it lives.
+class EventWatch : public QObject
+{
+public:
+    EventWatch(QObject *watched, QEvent::Type type, std::function<void()> seen)
+        : m_type(type), m_seen(std::move(seen))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == m_type)
+            m_seen();
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void()> m_seen;
+};
 
 // 28 students, the first 13 girls; three tests of group 1 and overall grades computed.
 void fillClass(PrintFixture &f)
@@ -158,6 +183,86 @@ private slots:
         QVERIFY(f.prompter.done());
     }
 
+    // The window showed and printed "12,5%" but computed with 12.
+    void prognosisWindowComputesAndPrintsTheTypedWeight_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("decimal point") << "12.5";
+        QTest::newRow("decimal comma") << "12,5";
+    }
+
+    void prognosisWindowComputesAndPrintsTheTypedWeight()
+    {
+        QFETCH(QString, typed);
+        PrintFixture f(1);
+        f.addTest(1, {303});
+        f.addTest(1, {427});
+        computeAllStudentAverages(*f.state);
+        PrognosisDialog dialog(*f.state, PrognosisDialog::Mode::prognosis);
+        dialog.show();
+        auto *txt = control<QLineEdit>(&dialog, QStringLiteral("txt"));
+        txt->selectAll();
+        QTest::keyClicks(txt, typed);
+        QTest::keyClick(txt, Qt::Key_Return);
+        QCOMPARE(txt->text(), QStringLiteral("12,5%"));
+        auto *lst = control<QListWidget>(&dialog, QStringLiteral("lst"));
+        QCOMPARE(lst->count(), 2);
+        QCOMPARE(lst->item(1)->text(), QStringLiteral("Schueler01, Kim_________________(3,6)___1,0__________*(6:=3,7)"));
+        QTest::keyClick(lst, Qt::Key_Return);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        const QStringList printed = f.printer.printedLines();
+        QVERIFY2(printed.contains(QStringLiteral("Auswirkung der neuen Note (12,5%) ")), qPrintable(printed.join(u'|')));
+        QVERIFY(printed.contains(lst->item(1)->text()));
+        QVERIFY(f.prompter.shown.isEmpty());
+    }
+
+    // "Daten werden ermittelt." stood in the window while a refused weight was reported.
+    void prognosisNoteShowsOnlyWhileComputing_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("tests");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("computed");
+        const QString low = QStringLiteral("Es muß die Gewichtung größer als Null sein!");
+        QTest::newRow("0") << "0" << 1 << low << false;
+        QTest::newRow("0,5") << "0,5" << 1 << low << false;
+        QTest::newRow("empty") << "" << 1 << low << false;
+        QTest::newRow("full group") << "50" << 20
+                                    << "Es kann in dieser Gruppe keine weitere Note erfaßt werden!" << false;
+        QTest::newRow("accepted") << "50" << 1 << QString() << true;
+    }
+
+    void prognosisNoteShowsOnlyWhileComputing()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, tests);
+        QFETCH(QString, message);
+        QFETCH(bool, computed);
+        PrintFixture f(2, GroupMode::mainWithParts, 2);
+        f.fillTests(1, tests);
+        computeAllStudentAverages(*f.state);
+        PrognosisDialog dialog(*f.state, PrognosisDialog::Mode::prognosis);
+        dialog.show();
+        auto *lbinfo = control<QLabel>(&dialog, QStringLiteral("lbinfo"));
+        // A refused weight is reported with the note never shown; a computation shows it.
+        int noteShown = 0;
+        EventWatch watch(lbinfo, QEvent::Show, [&] { ++noteShown; });
+        auto *txt = control<QLineEdit>(&dialog, QStringLiteral("txt"));
+        txt->setText(typed);
+        if (!message.isEmpty())
+            f.prompter.expect(Prompter::Answer::Ok, message);
+        click(&dialog, QStringLiteral("ok"));
+        QCOMPARE(noteShown > 0, computed);
+        QVERIFY(lbinfo->isHidden());
+        QCOMPARE(control(&dialog, QStringLiteral("ok"))->isVisible(), !computed);
+        QCOMPARE(control(&dialog, QStringLiteral("lst"))->isVisible(), computed);
+        QVERIFY(f.prompter.done());
+        QCOMPARE(f.prompter.beeps, computed ? 0 : 1);
+        click(&dialog, QStringLiteral("esc"));
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(f.printer.documentsBegun, 0);
+    }
+
     void missedTestsShowAtOnceAndCancelPrintsNothing()
     {
         PrintFixture f(2);
@@ -206,6 +311,52 @@ private slots:
         QVERIFY(f.printer.findText(QStringLiteral(" 3 (03) Schueler03, Kim"), true));
         click(&dialog, QStringLiteral("fertig"));
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+
+    // The explanation frame was drawn over the chart: its axis, "Schnitt:" and "Tendenz:" showed
+    // through. While the frame shows, nothing of the drawing does.
+    void tendencyExplanationCoversTheChart()
+    {
+        PrintFixture f(1);
+        f.addTest(1, {300});
+        f.addTest(1, {200}, QStringLiteral("200%"));
+        computeAllStudentAverages(*f.state);
+        TendencyDialog dialog(*f.state, 1);
+        dialog.resize(640, 480);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QWidget *bild = control(&dialog, QStringLiteral("bild"));
+        QWidget *frame = control(&dialog, QStringLiteral("frhinweis"));
+        const QRect chartArea(bild->mapTo(&dialog, QPoint(0, 0)), bild->size());
+        // The drawing's red standing and green tendency, in the window's picture.
+        const auto coloured = [&] {
+            const QImage image = dialog.grab().toImage();
+            int count = 0;
+            for (int y = chartArea.top(); y <= chartArea.bottom(); ++y) {
+                for (int x = chartArea.left(); x <= chartArea.right(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    count += (c.red() > 180 && c.green() < 90 && c.blue() < 90)
+                             || (c.green() > 120 && c.red() < 90 && c.blue() < 90);
+                }
+            }
+            return count;
+        };
+        QVERIFY(coloured() > 0);
+        click(&dialog, QStringLiteral("hinweis"));
+        QVERIFY(frame->isVisible());
+        QVERIFY(bild->isHidden());
+        const QRect frameArea(frame->mapTo(&dialog, QPoint(0, 0)), frame->size());
+        QVERIFY(frameArea.contains(chartArea));
+        QCOMPARE(coloured(), 0);
+        screenshot(&dialog, QStringLiteral("ytendenz-hinweis"));
+        // Stepping on while the explanations show keeps them in place.
+        click(&dialog, QStringLiteral("naechster"));
+        QVERIFY(bild->isHidden());
+        QCOMPARE(coloured(), 0);
+        click(&dialog, QStringLiteral("fertig2"));
+        QVERIFY(frame->isHidden());
+        QVERIFY(bild->isVisible());
+        QVERIFY(coloured() > 0);
     }
 
     void tendencyWithoutStudentsShowsNobody()

@@ -106,6 +106,13 @@ QString gridText(const RecordingPrintDevice &printer, int document, double x, do
     return {};
 }
 
+// The spreadsheet cell of an average the print-out shows as `printed`: 0,0 stands for no grade
+// and is an empty cell.
+QString averageCell(const QString &printed)
+{
+    return printed == QLatin1String("0,0") ? QString() : printed;
+}
+
 // Three students in two groups of a list with a main group and a part group; group 1 holds a
 // test that stands for group 2, and student 3 has no grade at all.
 void fillTwoGroups(PrintFixture &f)
@@ -186,12 +193,14 @@ private slots:
             for (int j = 1; j <= 3; ++j)
                 QCOMPARE(row[1 + j], gridText(f.printer, 1, 41 + w * (j - 1), y));
             QCOMPARE(row[6], gridText(f.printer, 2, 41, y));
-            QCOMPARE(row[5], averageText(f.list().cell(k, 1, 0).value));
-            QCOMPARE(row[7], gridText(f.printer, 2, 241, y));
-            QCOMPARE(row[8], gridText(f.printer, 1, 241, y));
+            QCOMPARE(row[5], averageCell(averageText(f.list().cell(k, 1, 0).value)));
+            QCOMPARE(row[7], averageCell(gridText(f.printer, 2, 241, y)));
+            QCOMPARE(row[8], averageCell(gridText(f.printer, 1, 241, y)));
         }
         QCOMPARE(rows[2][1], QStringLiteral("Maier; \"Hansi\", Karl"));
-        QCOMPARE(rows[3][8], QStringLiteral("0,0"));
+        // Student 3 has no grade: the print-out's 0,0 is an empty cell.
+        QCOMPARE(gridText(f.printer, 1, 241, 5.0 * 3 + 16), QStringLiteral("0,0"));
+        QCOMPARE(rows[3][8], QString());
         const double y = 5.0 * 3 + 22;
         const QStringList &averages = rows[4];
         QCOMPARE(averages[1], QStringLiteral("Durchschnitte"));
@@ -200,6 +209,46 @@ private slots:
         QCOMPARE(averages[6], gridText(f.printer, 2, 41, y));
         QCOMPARE(averages[7], gridText(f.printer, 2, 241, y));
         QCOMPARE(averages[8], gridText(f.printer, 1, 241, y));
+    }
+
+    // A group without grades was written "0,0", which a spreadsheet counts as the number 0;
+    // a test without date was headed "Vokabeltest (, 100%)".
+    void averagesOfNothingAreEmptyAndEmptyDetailsLeftOut_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("weight");
+        QTest::addColumn<QString>("head");
+        QTest::newRow("date and weight") << "3.2." << "100%" << "Vokabeltest (3.2., 100%)";
+        QTest::newRow("no date") << "" << "100%" << "Vokabeltest (100%)";
+        QTest::newRow("no weight") << "3.2." << "" << "Vokabeltest (3.2.)";
+        QTest::newRow("neither") << "" << "" << "Vokabeltest";
+    }
+
+    void averagesOfNothingAreEmptyAndEmptyDetailsLeftOut()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, weight);
+        QFETCH(QString, head);
+        PrintFixture f(3, GroupMode::independentGroups, 2);
+        f.addTest(1, {200, 300, -1}, QStringLiteral("100%"), QStringLiteral("SA 1"));
+        const int t = f.addTest(2, {-1, -1, -1}, QStringLiteral("100%"), QStringLiteral("Vokabeltest"));
+        f.list().groups[2].tests[t].date = date;
+        f.list().groups[2].tests[t].weight = weight;
+        f.list().groups[1].weight = QStringLiteral("100%");
+        f.list().groups[2].weight = QStringLiteral("100%");
+        computeAllStudentAverages(*f.state);
+        const QList<QStringList> table = overallListTable(*f.state);
+        QCOMPARE(table[0], (QStringList{"Nr.", "Name", "SA 1 (1.1., 100%)", "Schnitt Gruppe1", head,
+                                        "Schnitt Gruppe2", "Gesamtschnitt"}));
+        // Group 2 has no grade at all, student 3 none anywhere.
+        QCOMPARE(table[1].mid(2), (QStringList{"2,00", "2,0", "", "", "2,0"}));
+        QCOMPARE(table[2].mid(2), (QStringList{"3,00", "3,0", "", "", "3,0"}));
+        QCOMPARE(table[3].mid(2), (QStringList{"", "", "", "", ""}));
+        QCOMPARE(table[4].mid(1), (QStringList{"Durchschnitte", "2,5", "2,5", "", "", "2,5"}));
+        const QByteArray bytes = OverallCsv::encode(table);
+        QVERIFY(bytes.contains("\r\n3;Schueler03, Kim;;;;;\r\n"));
+        QVERIFY(!bytes.contains("0,0"));
+        QVERIFY(!bytes.contains("(,"));
     }
 
     void aFailedWriteKeepsTheOldFile()

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include "gradebook.h"
 #include "grades/singlegradesdialog.h"
 #include "modal.h"
+#include "platform/qtprintdevice.h"
 #include "print/labellayoutdialog.h"
 #include "print/namelistdialog.h"
 #include "print/testsheetsdialog.h"
@@ -231,13 +233,13 @@ private slots:
         QCOMPARE(f.state->settings.labelLayout[2], 78.0);
         typeInto(child<QLineEdit>(&dialog, "txt(2)"), QStringLiteral("78,5"));
         QCOMPARE(child<QLineEdit>(&dialog, "txt(2)")->text(), QStringLiteral("78.5"));
-        typeInto(child<QLineEdit>(&dialog, "txt(0)"), QStringLiteral("3,7"));
+        typeInto(child<QLineEdit>(&dialog, "txt(0)"), QStringLiteral("2,7"));
         click(&dialog, "ok");
         QVERIFY(!dialog.isVisible());
-        QCOMPARE(f.state->settings.labelLayout, (std::array<double, 6>{3, 4, 78.5, 31.5, 0, 0}));
+        QCOMPARE(f.state->settings.labelLayout, (std::array<double, 6>{2, 4, 78.5, 31.5, 0, 0}));
         const QStringList lines = QString::fromLatin1(TestFiles::readBytes(dir.filePath(QStringLiteral("initn2.quc"))))
                                       .split(QStringLiteral("\r\n"));
-        QCOMPARE(lines.mid(20, 6), (QStringList{" 3", " 4", " 78.5", " 31.5", " 0", " 0"}));
+        QCOMPARE(lines.mid(20, 6), (QStringList{" 2", " 4", " 78.5", " 31.5", " 0", " 0"}));
     }
 
     void labelDefinitionChecks_data()
@@ -266,6 +268,102 @@ private slots:
         QVERIFY(f.prompter.done());
         QVERIFY(dialog.isVisible());
         QCOMPARE(f.state->settings.labelLayout, (std::array<double, 6>{2, 4, 78, 31.5, 0, 0}));
+    }
+
+    // "Etiketten definieren" accepted 4 labels of 78 mm side by side on a sheet of 210 mm.
+    void labelDefinitionRefusesALayoutWiderOrTallerThanThePaper_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("needed");
+        QTest::addColumn<int>("focus");
+        QTest::newRow("4 side by side") << 0 << "4" << "312 mm Breite, das Papier ist 210 mm breit." << 0;
+        QTest::newRow("3 side by side") << 0 << "3" << "234 mm Breite, das Papier ist 210 mm breit." << 0;
+        QTest::newRow("distance side by side") << 2 << "106" << "212 mm Breite, das Papier ist 210 mm breit." << 0;
+        QTest::newRow("10 rows") << 1 << "10" << "315 mm Höhe, das Papier ist 297 mm hoch." << 1;
+        QTest::newRow("distance one above the other") << 3 << "75" << "300 mm Höhe, das Papier ist 297 mm hoch." << 1;
+    }
+
+    void labelDefinitionRefusesALayoutWiderOrTallerThanThePaper()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, text);
+        QFETCH(QString, needed);
+        QFETCH(int, focus);
+        QTemporaryDir dir;
+        PrintFixture f(1);
+        f.state->programFolder = dir.path() + QLatin1Char('/');
+        f.state->settings.labelLayout = {2, 4, 78, 31.5, 0, 0};
+        LabelLayoutDialog dialog(*f.state);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        typeInto(child<QLineEdit>(&dialog, QStringLiteral("txt(%1)").arg(box)), text);
+        f.prompter.expect(Prompter::Answer::Ok, needed);
+        click(&dialog, "ok");
+        QVERIFY(f.prompter.done());
+        QVERIFY(f.prompter.shown.last().text.startsWith(QStringLiteral("Die Etiketten passen nicht auf das Papier: ")));
+        QCOMPARE(f.prompter.shown.last().icon, Prompter::Icon::Warning);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.focusWidget(), child<QLineEdit>(&dialog, QStringLiteral("txt(%1)").arg(focus)));
+        QCOMPARE(f.state->settings.labelLayout, (std::array<double, 6>{2, 4, 78, 31.5, 0, 0}));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("initn2.quc"))));
+        // Esc leaves it without a change.
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(f.state->settings.labelLayout, (std::array<double, 6>{2, 4, 78, 31.5, 0, 0}));
+    }
+
+    // A stored layout that does not fit is refused when the labels are printed; the window stays
+    // open for "Etikette&n definieren....".
+    void labelsWindowRefusesALayoutThatDoesNotFit()
+    {
+        SheetsFixture s;
+        s.f.state->settings.labelLayout = {4, 4, 78, 31.5, 0, 0};
+        TestSheetsDialog dialog(*s.f.state, TestSheetsDialog::Mode::labels);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        click(&dialog, "op(4)"); // fed automatically
+        s.f.prompter.expect(Prompter::Answer::Ok, QStringLiteral("312 mm Breite"));
+        click(&dialog, "ok");
+        QVERIFY(s.f.prompter.done());
+        QCOMPARE(s.f.printer.documentsBegun, 0);
+        QVERIFY(dialog.isVisible());
+        QVERIFY(child<QPushButton>(&dialog, "ok")->isEnabled());
+        // Two side by side fit: the run prints.
+        s.f.state->settings.labelLayout = {2, 4, 78, 31.5, 0, 0};
+        click(&dialog, "ok");
+        QCOMPARE(s.f.printer.documentsEnded, 1);
+        QVERIFY(s.f.prompter.shown.size() == 1);
+        click(&dialog, "esc");
+        QVERIFY(!dialog.isVisible());
+    }
+
+    // "Arbeiten bedrucken" on "PDF-Datei" with a folder "Ausdrucke" that cannot be made showed
+    // one error box per student.
+    void testSheetsIntoAFailedPdfFolderGiveOneMessage()
+    {
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath(QStringLiteral("Ausdrucke")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        PrintFixture f(29);
+        f.addTest(1, QList<int>(29, 250), QStringLiteral("100%"), QStringLiteral("SA 1"));
+        f.state->currentGroup = 1;
+        f.state->currentTest = 1;
+        QtPrintDevice pdf(f.prompter, dir.path() + QLatin1Char('/'));
+        QVERIFY(pdf.selectPrinter(int(pdf.printerNames().size() - 1)));
+        f.state->printer = &pdf;
+        TestSheetsDialog dialog(*f.state, TestSheetsDialog::Mode::sheets);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        click(&dialog, "op(0)"); // all students
+        click(&dialog, "op(4)"); // fed automatically
+        f.prompter.expect(Prompter::Answer::Ok, QStringLiteral("Der Ausdruck wurde verworfen."));
+        click(&dialog, "ok");
+        QVERIFY(f.prompter.done());
+        QCOMPARE(f.prompter.shown.size(), 1);
+        QVERIFY(!QFileInfo(dir.filePath(QStringLiteral("Ausdrucke"))).isDir());
+        QVERIFY(!dialog.isVisible());
     }
 
     void nameListDialog()

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -124,6 +125,49 @@ private slots:
         QVERIFY(qAbs(klasse->left - 20) < 0.5);
         const double pitch = 12 * 0.6 * 25.4 / 72; // Courier New 12: 0.6 em a character
         QVERIFY2(qAbs(gesamt->left - (20 + 36 * pitch)) < 0.5, qPrintable(QString::number(gesamt->left)));
+    }
+
+    // A list of two groups with its summary became three PDF files, each opened in the viewer.
+    void overallListIsOnePdfFile_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<bool>("summary");
+        QTest::newRow("main with parts, landscape") << 1 << true << false;
+        QTest::newRow("two with part, landscape") << 2 << true << true;
+        QTest::newRow("two with part, portrait") << 2 << false << true;
+        QTest::newRow("independent groups, landscape") << 3 << true << true;
+        QTest::newRow("independent groups, portrait") << 3 << false << true;
+    }
+
+    void overallListIsOnePdfFile()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, landscape);
+        QFETCH(bool, summary);
+        OpenFixture f;
+        QVERIFY(f.ok);
+        f.state.gradeList.groupMode = GroupMode(mode);
+        QtPrintDevice printer(f.prompter, f.state.programFolder);
+        QVERIFY(printer.selectPrinter(int(printer.printerNames().size() - 1)));
+        f.state.printer = &printer;
+        f.prompter.expect(Prompter::Answer::Ok, QStringLiteral("Gesamtliste sämtlicher Einzelnoten drucken?"));
+        f.prompter.expect(landscape ? Prompter::Answer::Yes : Prompter::Answer::No,
+                          QStringLiteral("Listen im Querformat drucken?"));
+        if (summary)
+            f.prompter.expect(Prompter::Answer::Ok, QStringLiteral("Gesamtliste (ohne alle Einzelnoten) drucken?"));
+        printOverallList(f.state, false);
+        QVERIFY(f.prompter.done());
+        QCOMPARE(f.prompter.shown.size(), summary ? 3 : 2);
+        const QStringList files = QDir(f.dir.filePath(QStringLiteral("Ausdrucke"))).entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QVERIFY2(files[0].startsWith(QStringLiteral("Gesamtliste_7b_Mathematik_")), qPrintable(files[0]));
+        QCOMPARE(printer.lastPdfFile(), f.dir.filePath(QStringLiteral("Ausdrucke/") + files[0]));
+        QList<PdfPage> pages;
+        const QList<PdfWord> words = readPdfWords(printer.lastPdfFile(), &pages);
+        QCOMPARE(pages.size(), summary ? 3 : 2);
+        QCOMPARE(bool(findWord(words, QStringLiteral("Zusammenfassung"))), summary);
+        QCOMPARE(pages[0].width > pages[0].height, landscape);
     }
 };
 

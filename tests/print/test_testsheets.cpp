@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <QTest>
@@ -135,18 +137,69 @@ private slots:
     {
         PrintFixture f(3);
         addPointsTest(f, {100, 200, 300});
-        // Three rows 140 mm apart: the third would run below 297 mm.
-        f.state->settings.labelLayout = {1, 3, 78, 140, 10, 5};
+        // Three rows 95 mm apart fit the sheet, but shifted down by a correction of 90 mm the
+        // third would run below 297 mm.
+        f.state->settings.labelLayout = {1, 3, 78, 95, 90, 5};
         printTestLabels(*f.state, {1, 2, 3});
+        QVERIFY(f.prompter.shown.isEmpty());
         const auto *third = f.printer.findText(QStringLiteral("Kim Schueler03"));
         QVERIFY(third);
         QCOMPARE(third->page, 2);
-        QCOMPARE(third->y, 10 + 8.6);
+        QCOMPARE(third->y, 90 + 8.6);
         QCOMPARE(third->x, 5.0);
         // No label is split by a page break: all five lines of each lie on one page.
         QCOMPARE(f.printer.texts(1, 1).size(), 10);
         QCOMPARE(f.printer.texts(1, 2).size(), 5);
         QCOMPARE(f.printer.pagesOf(1), 2);
+    }
+
+    // A layout wider or taller than the paper printed its last columns off the sheet and
+    // reported success.
+    void labelLayoutThatDoesNotFitThePaperIsRefused_data()
+    {
+        QTest::addColumn<QList<double>>("layout");
+        QTest::addColumn<QSizeF>("paper");
+        QTest::addColumn<QString>("message");
+        const QSizeF a4(210, 297);
+        const QString wide = QStringLiteral("Die Etiketten passen nicht auf das Papier: %1 Etiketten nebeneinander im "
+                                            "Abstand von %2 mm brauchen %3 mm Breite, das Papier ist %4 mm breit.");
+        const QString tall = QStringLiteral("Die Etiketten passen nicht auf das Papier: %1 Etikettenreihen im Abstand "
+                                            "von %2 mm brauchen %3 mm Höhe, das Papier ist %4 mm hoch.");
+        QTest::newRow("2 at 78 fit") << QList<double>{2, 4, 78, 31.5, 0, 0} << a4 << QString();
+        QTest::newRow("2 at 105 fill the width") << QList<double>{2, 8, 105, 37.125, 0, 0} << a4 << QString();
+        QTest::newRow("4 at 78") << QList<double>{4, 4, 78, 31.5, 0, 0} << a4 << wide.arg(4).arg(QStringLiteral("78"), QStringLiteral("312"), QStringLiteral("210"));
+        QTest::newRow("3 at 78,5") << QList<double>{3, 4, 78.5, 31.5, 0, 0} << a4 << wide.arg(3).arg(QStringLiteral("78,5"), QStringLiteral("235,5"), QStringLiteral("210"));
+        QTest::newRow("2 at 105,5") << QList<double>{2, 4, 105.5, 31.5, 0, 0} << a4 << wide.arg(2).arg(QStringLiteral("105,5"), QStringLiteral("211"), QStringLiteral("210"));
+        QTest::newRow("a fraction of a label counts not") << QList<double>{2.9, 4, 100, 31.5, 0, 0} << a4 << QString();
+        QTest::newRow("corrections take no room") << QList<double>{2, 8, 105, 37.125, 30, 40} << a4 << QString();
+        QTest::newRow("9 rows at 33 fill the height") << QList<double>{2, 9, 78, 33, 0, 0} << a4 << QString();
+        QTest::newRow("10 rows at 31,5") << QList<double>{2, 10, 78, 31.5, 0, 0} << a4 << tall.arg(10).arg(QStringLiteral("31,5"), QStringLiteral("315"), QStringLiteral("297"));
+        QTest::newRow("too wide and too tall names the width") << QList<double>{3, 10, 78, 31.5, 0, 0} << a4 << wide.arg(3).arg(QStringLiteral("78"), QStringLiteral("234"), QStringLiteral("210"));
+        QTest::newRow("letter paper") << QList<double>{2, 9, 105, 33, 0, 0} << QSizeF(215.9, 279.4) << tall.arg(9).arg(QStringLiteral("33"), QStringLiteral("297"), QStringLiteral("279,4"));
+        QTest::newRow("landscape sheet") << QList<double>{3, 4, 78, 31.5, 0, 0} << QSizeF(297, 210) << QString();
+    }
+
+    void labelLayoutThatDoesNotFitThePaperIsRefused()
+    {
+        QFETCH(QList<double>, layout);
+        QFETCH(QSizeF, paper);
+        QFETCH(QString, message);
+        std::array<double, 6> values{};
+        std::copy(layout.cbegin(), layout.cend(), values.begin());
+        QCOMPARE(labelLayoutMisfit(values, paper), message);
+
+        // The print run refuses it before anything is printed, and reports no success.
+        PrintFixture f(3);
+        addPointsTest(f, {100, 200, 300});
+        f.printer.portraitSize = paper;
+        f.state->settings.labelLayout = values;
+        if (!message.isEmpty())
+            f.prompter.expect(Prompter::Answer::Ok, message);
+        printTestLabels(*f.state, {1, 2, 3});
+        QVERIFY(f.prompter.done());
+        QCOMPARE(f.printer.documentsBegun, message.isEmpty() ? 1 : 0);
+        if (!message.isEmpty())
+            QCOMPARE(f.prompter.shown.last().icon, Prompter::Icon::Warning);
     }
 
     void handFedLabelSheetsAreOneDocumentEach()

@@ -3,7 +3,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "grades/arithmetic.h"
+#include "grades/gradelistfile.h"
+#include "gradebookfolder.h"
 #include "pdfwords.h"
+#include "scriptedprompter.h"
 #include "testfiles.h"
 #include "toolrun.h"
 
@@ -92,6 +96,51 @@ private slots:
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QCOMPARE(TestFiles::readBytes(out), QByteArray("old"));
+    }
+
+    // The print-out said "(12,5%)" but computed with 12. Every student of 9a stands on 3,6 with
+    // 3,03 and 4,27; a new test of 12.5 % lifts him to 3,4 with a 1,0.
+    void prognosisPrintsWhatItComputedWith_data()
+    {
+        QTest::addColumn<QString>("weight");
+        QTest::newRow("decimal point") << "12.5";
+        QTest::newRow("decimal comma") << "12,5";
+    }
+
+    void prognosisPrintsWhatItComputedWith()
+    {
+        QFETCH(QString, weight);
+        ScriptedPrompter prompter;
+        GradeBookFolder folder(prompter);
+        QVERIFY(folder.isValid());
+        WorkingState &state = folder.state();
+        GradeList &list = state.gradeList;
+        list.groupMode = GroupMode::noGroups;
+        list.groupCount = 1;
+        list.dynTest = 0;
+        GradeGroup &group = list.groups[1];
+        group.testCount = 2;
+        group.tests[1] = Test{QStringLiteral("SA 1"), QStringLiteral("1.10."), QStringLiteral("100"), QStringLiteral("0")};
+        group.tests[2] = Test{QStringLiteral("SA 2"), QStringLiteral("1.12."), QStringLiteral("100"), QStringLiteral("0")};
+        for (int k = 1; k <= state.roster.count; ++k) {
+            list.cell(k, 1, 1) = GradeCell{303, QString()};
+            list.cell(k, 1, 2) = GradeCell{427, QString()};
+        }
+        computeAllStudentAverages(state);
+        QVERIFY(saveGradeList(state));
+        const QString out = m_dir.filePath(QStringLiteral("prognose.pdf"));
+        QFile::remove(out);
+        const ToolRun run = runTool({QStringLiteral("print"), folder.folder(), QStringLiteral("m9a.n07"),
+                                     QStringLiteral("prognosis:1:") + weight, out});
+        QCOMPARE(run.exitCode, 0);
+        const QList<PdfWord> pdf = readPdfWords(out);
+        QVERIFY(findWord(pdf, QStringLiteral("(12,5%)")));
+        int lines = 0;
+        for (const PdfWord &word : pdf) {
+            QVERIFY2(!word.text.endsWith(QStringLiteral("*(1:=3,5)____*(6:=3,7)")), qPrintable(word.text));
+            lines += word.text.endsWith(QStringLiteral("(3,6)___1,0__________*(6:=3,7)"));
+        }
+        QCOMPARE(lines, state.roster.count);
     }
 
     void tendencyLines()

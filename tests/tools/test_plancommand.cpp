@@ -85,6 +85,36 @@ private slots:
         QCOMPARE(lines[44], QStringLiteral("FR\t9\t"));
     }
 
+    // A short timetable made the tool fail, though the window shows it with empty periods.
+    void shortTimetableIsShownWithEmptyPeriods_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("noted");
+        QTest::newRow("two lines") << QByteArray("5a M\x84the\r\n6b\r\n") << true;
+        QTest::newRow("last line without line end") << QByteArray("5a M\x84the\r\n6b") << true;
+        QTest::newRow("44 lines") << QByteArray("5a M\x84the\r\n6b\r\n" + QByteArray("\r\n").repeated(42)) << true;
+        QTest::newRow("empty file") << QByteArray() << true;
+        QTest::newRow("45 lines") << QByteArray("5a M\x84the\r\n6b\r\n" + QByteArray("\r\n").repeated(43)) << false;
+    }
+
+    void shortTimetableIsShownWithEmptyPeriods()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, noted);
+        const QString path = folder();
+        TestFiles::writeBytes(path + QStringLiteral("/plan.quc"), bytes);
+        const ToolRun run = runTool({QStringLiteral("plan"), path, QStringLiteral("plan.quc")});
+        QCOMPARE(run.exitCode, 0);
+        const QStringList lines = run.out.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 46); // 45 lines and the empty rest after the last line end
+        if (!bytes.isEmpty())
+            QCOMPARE(lines[0], QStringLiteral("MO\t1\t5a Mäthe"));
+        QCOMPARE(lines[2], QStringLiteral("MO\t3\t"));
+        QCOMPARE(lines[44], QStringLiteral("FR\t9\t"));
+        QCOMPARE(run.err.contains(QStringLiteral("unvollständig")), noted);
+        QCOMPARE(TestFiles::readBytes(path + QStringLiteral("/plan.quc")), bytes);
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QString>("file");

@@ -142,6 +142,37 @@ private slots:
             QVERIFY2(findWord(pdf, word), qPrintable(word));
     }
 
+    // Labels wider than the paper were printed off the sheet and the run reported success.
+    void labelsWiderOrTallerThanThePaperAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("layout");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("4 side by side at 78") << QByteArray(" 4\r\n 4\r\n 78\r\n 31.5\r\n 0\r\n 0\r\n")
+                                              << "312 mm Breite, das Papier ist 210 mm breit.";
+        QTest::newRow("10 rows at 31.5") << QByteArray(" 2\r\n 10\r\n 78\r\n 31.5\r\n 0\r\n 0\r\n")
+                                         << "315 mm Höhe, das Papier ist 297 mm hoch.";
+    }
+
+    void labelsWiderOrTallerThanThePaperAreRefused()
+    {
+        QFETCH(QByteArray, layout);
+        QFETCH(QString, message);
+        const QString folder = fixture();
+        const QString settings = QDir(folder).filePath(QStringLiteral("initn2.quc"));
+        QList<QByteArray> lines = TestFiles::readBytes(settings).split('\n');
+        const QList<QByteArray> values = layout.split('\n');
+        for (int i = 0; i < 6; ++i)
+            lines[20 + i] = values[i];
+        TestFiles::writeBytes(settings, lines.join('\n'));
+        const QString out = m_dir.filePath(QStringLiteral("etiketten.pdf"));
+        TestFiles::writeBytes(out, "old");
+        const ToolRun run = runTool({QStringLiteral("print"), folder, QStringLiteral("m7b.n07"), QStringLiteral("labels"), out,
+                                     QStringLiteral("1.1")});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QCOMPARE(TestFiles::readBytes(out), QByteArray("old"));
+    }
+
     void nameListPagesGoOnWithoutAProblem()
     {
         const QString folder = fixture();

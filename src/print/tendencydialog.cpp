@@ -142,6 +142,7 @@ TendencyDialog::TendencyDialog(WorkingState &state, int student, QWidget *parent
     auto *frameLayout = new QVBoxLayout(m_frhinweis);
     frameLayout->addWidget(lbl);
     frameLayout->addWidget(lbl2);
+    frameLayout->addStretch();
     frameLayout->addWidget(fertig2, 0, Qt::AlignRight);
     m_frhinweis->setAutoFillBackground(true);
     // The explanations take the drawing's place while they show: nothing of it shows through.

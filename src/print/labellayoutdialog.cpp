@@ -16,6 +16,7 @@
 #include "app/workingstate.h"
 #include "platform/numbers.h"
 #include "platform/prompter.h"
+#include "platform/qtdialogs.h"
 
 LabelLayoutDialog::LabelLayoutDialog(WorkingState &state, QWidget *parent) : QDialog(parent), m_state(state)
 {
@@ -48,7 +49,7 @@ LabelLayoutDialog::LabelLayoutDialog(WorkingState &state, QWidget *parent) : QDi
 
     auto *ok = new QPushButton(QStringLiteral("&Speichern"));
     ok->setObjectName(QStringLiteral("ok"));
-    ok->setDefault(true);
+    makeDefaultButton(this, ok);
     auto *esc = new QPushButton(QStringLiteral("&Abbrechen"));
     esc->setObjectName(QStringLiteral("esc"));
     connect(ok, &QPushButton::clicked, this, &LabelLayoutDialog::save);

@@ -80,12 +80,14 @@ private slots:
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("defaultButton");
+        // Every dialog with a default button and a control that is no push button; the import
+        // wizard's first page and the short guide hold push buttons only.
         const QList<std::pair<const char *, const char *>> rows = {
             {"yeinst", "ok"},        {"ypfad", "ok"},          {"classNew", "ok"},
-            {"classChange", "ok"},   {"importWizard", "weiter"}, {"splitCopy", "ok"},
+            {"classChange", "ok"},   {"splitCopy", "ok"},
             {"reportProgram", "ok"}, {"dynParameters", "ok"},  {"gradeList", "ok"},
             {"manipulation", "ok"},  {"newDynamicTest", "ok"}, {"pointsTable", "ok"},
-            {"yhilfe", "vor"},       {"newPlan", "ok"},        {"labelLayout", "ok"},
+            {"newPlan", "ok"},        {"labelLayout", "ok"},
             {"nameList", "ok"},      {"printerAdjust", "ok"},  {"printerChoice", "ok"},
             {"yprona", "ok"},        {"missedTests", "drucken"}, {"yrs", "ok"},
             {"yabgl", "ok"},         {"yabdaten", "ok"}};
@@ -155,7 +157,7 @@ private slots:
         QCOMPARE(sources, 1);
         // Tab from "Daten....." of source 1 reaches the check box of source 2, then passes
         // "Daten....." of source 2 on its way to the check box of source 3.
-        for (const QString name : {QStringLiteral("chk(1)"), QStringLiteral("chk(2)")}) {
+        for (const QString &name : {QStringLiteral("chk(1)"), QStringLiteral("chk(2)")}) {
             auto *target = dialog->findChild<QWidget *>(name);
             for (int tabs = 0; tabs < 10 && QApplication::focusWidget() != target; ++tabs)
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

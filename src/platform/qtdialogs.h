@@ -10,6 +10,6 @@ class QPushButton;
 // runs (or when the button itself is given the dialog's hierarchy as parent). A button that
 // reaches the dialog later through a container (a group box, a page) leaves the dialog without a
 // default, and the first push button that takes the focus becomes the default for good. A button
-// without a parent is therefore given the dialog as parent here; the dialog's layout may place it
-// anywhere afterwards.
+// that does not belong to the dialog yet is therefore made its default again when the dialog is
+// first shown; the button keeps its place in the tab order.
 void makeDefaultButton(QDialog *dialog, QPushButton *button);

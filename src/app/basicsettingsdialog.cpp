@@ -16,6 +16,7 @@
 
 #include "app/settings.h"
 #include "app/workingstate.h"
+#include "platform/qtdialogs.h"
 
 BasicSettingsDialog::BasicSettingsDialog(WorkingState &state, QWidget *parent)
     : QDialog(parent), m_state(state)
@@ -77,7 +78,7 @@ BasicSettingsDialog::BasicSettingsDialog(WorkingState &state, QWidget *parent)
 
     m_ok = new QPushButton(QStringLiteral("&Einstellungen speichern"));
     m_ok->setObjectName(QStringLiteral("ok"));
-    m_ok->setDefault(true);
+    makeDefaultButton(this, m_ok);
     m_esc = new QPushButton(QStringLiteral("&Abbrechen"));
     m_esc->setObjectName(QStringLiteral("esc"));
     connect(m_ok, &QPushButton::clicked, this, &BasicSettingsDialog::save);

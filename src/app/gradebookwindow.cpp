@@ -263,7 +263,7 @@ void GradeBookWindow::buildMenus()
           {"ystati", "D&iagramme..."}, {"mtendenz", "Notentendenz"},
           {"ydschn", "&Durchschnitte der Schüler"},
           {"yglist", "&Gesamtliste der Schülerleistungen"},
-          {"yglcsv", "Gesamtliste als &Tabelle (CSV)..."},
+          {"yglcsv", "Gesamtliste als Tabelle (&CSV)..."},
           {"ykglist", "Kurze Gesamt&liste"}, {"endnote2", "&Zeugnisnoten"}, {"x8", "-"},
           {"yptab", "Punkte&tabelle"}, {"se", "-"}, {"yndrw", "D&ruckerwahl"}});
     QAction *students = menuBar()->addAction(QStringLiteral(">&Schüler"));

@@ -13,6 +13,7 @@
 #include "app/workingstate.h"
 #include "platform/drivefolderwidget.h"
 #include "platform/paths.h"
+#include "platform/qtdialogs.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ PathDialog::PathDialog(WorkingState &state, QWidget *parent) : QDialog(parent), 
     m_op->setObjectName(QStringLiteral("op"));
     m_ok = new QPushButton(QStringLiteral("&Ok"));
     m_ok->setObjectName(QStringLiteral("ok"));
-    m_ok->setDefault(true);
+    makeDefaultButton(this, m_ok);
     m_esc = new QPushButton(QStringLiteral("&ESC"));
     m_esc->setObjectName(QStringLiteral("esc"));
 

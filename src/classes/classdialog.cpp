@@ -11,6 +11,7 @@
 
 #include "app/workingstate.h"
 #include "platform/prompter.h"
+#include "platform/qtdialogs.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ ClassDialog::ClassDialog(WorkingState &state, ClassDialogMode mode, const QStrin
 
     m_ok = new QPushButton(QStringLiteral("&Ok"));
     m_ok->setObjectName(QStringLiteral("ok"));
-    m_ok->setDefault(true);
+    makeDefaultButton(this, m_ok);
     m_esc = new QPushButton(QStringLiteral("&ESC"));
     m_esc->setObjectName(QStringLiteral("esc"));
     connect(m_ok, &QPushButton::clicked, this, &ClassDialog::confirm);

@@ -14,6 +14,7 @@
 #include "classes/classimportdialog.h"
 #include "classes/dbfimportdialog.h"
 #include "platform/prompter.h"
+#include "platform/qtdialogs.h"
 #include "print/printframe.h"
 
 namespace {
@@ -60,7 +61,7 @@ ImportWizardDialog::ImportWizardDialog(WorkingState &state, QWidget *parent)
     m_back->setObjectName(QStringLiteral("zurueck"));
     m_next = new QPushButton(QStringLiteral("Weiter"));
     m_next->setObjectName(QStringLiteral("weiter"));
-    m_next->setDefault(true);
+    makeDefaultButton(this, m_next);
     auto *esc = new QPushButton(QStringLiteral("ESC"));
     esc->setObjectName(QStringLiteral("esc"));
     esc->setAutoDefault(false);

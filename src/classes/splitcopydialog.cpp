@@ -11,6 +11,7 @@
 
 #include "app/workingstate.h"
 #include "platform/numbers.h"
+#include "platform/qtdialogs.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ SplitCopyDialog::SplitCopyDialog(WorkingState &state, const QList<int> &markedSt
 
     m_ok = new QPushButton(QStringLiteral("&Start"));
     m_ok->setObjectName(QStringLiteral("ok"));
-    m_ok->setDefault(true);
+    makeDefaultButton(this, m_ok);
     m_esc = new QPushButton(QStringLiteral("&Abbrechen"));
     m_esc->setObjectName(QStringLiteral("esc"));
 

@@ -19,6 +19,7 @@
 #include "grades/arithmetic.h"
 #include "final/finalgradeprintdialog.h"
 #include "final/reportprogramdialog.h"
+#include "platform/elidedlabelwidget.h"
 #include "platform/prompter.h"
 #include "print/tendencydialog.h"
 
@@ -54,7 +55,7 @@ FinalGradeDialog::FinalGradeDialog(WorkingState &state, QWidget *parent)
 void FinalGradeDialog::buildRows(QGridLayout *grid)
 {
     for (int r = 0; r < FinalGradeSheet::rowCount; ++r) {
-        m_lbl[r] = new QLabel(this);
+        m_lbl[r] = new ElidedLabelWidget(this);
         m_lbl[r]->setObjectName(QStringLiteral("lbl(%1)").arg(r));
         m_lbl[r]->setAutoFillBackground(true);
         m_lbl[r]->setMinimumWidth(m_lbl[r]->fontMetrics().horizontalAdvance(

@@ -11,6 +11,7 @@
 #include "final/skexportdialog.h"
 #include "platform/numbers.h"
 #include "platform/prompter.h"
+#include "platform/qtdialogs.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ ReportProgramDialog::ReportProgramDialog(WorkingState &state, const FinalGradeSh
     auto *buttons = new QHBoxLayout;
     auto *ok = new QPushButton(QStringLiteral("&Weiter"));
     ok->setObjectName(QStringLiteral("ok"));
-    ok->setDefault(true);
+    makeDefaultButton(this, ok);
     auto *esc = new QPushButton(QStringLiteral("&Abbrechen"));
     esc->setObjectName(QStringLiteral("esc"));
     buttons->addStretch();

@@ -18,6 +18,7 @@
 #include "grades/dynamicpoints.h"
 #include "grades/gradelistfile.h"
 #include "grades/gradetext.h"
+#include "platform/elidedlabelwidget.h"
 #include "platform/numbers.h"
 #include "platform/prompter.h"
 
@@ -113,7 +114,7 @@ QLayout *DynEntryDialog::buildStudentColumns()
     grid->setHorizontalSpacing(4);
     const int boxWidth = fontMetrics().horizontalAdvance(QStringLiteral("-00")) + 14;
     for (int box = 0; box < studentBoxCount; ++box) {
-        m_lb[box] = new QLabel;
+        m_lb[box] = new ElidedLabelWidget;
         m_lb[box]->setObjectName(indexed("lb", box));
         m_lb[box]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_lb[box]->setAutoFillBackground(true);

@@ -20,6 +20,7 @@
 #include "grades/newdynamictestdialog.h"
 #include "platform/numbers.h"
 #include "platform/prompter.h"
+#include "platform/qtdialogs.h"
 
 DynParametersDialog::DynParametersDialog(WorkingState &state, QWidget *parent)
     : QDialog(parent), m_state(state), m_test(state.gradeList.dynTest)
@@ -71,7 +72,7 @@ DynParametersDialog::DynParametersDialog(WorkingState &state, QWidget *parent)
     auto *buttons = new QHBoxLayout;
     m_ok = new QPushButton(QStringLiteral("&Ok"));
     m_ok->setObjectName(QStringLiteral("ok"));
-    m_ok->setDefault(true);
+    makeDefaultButton(this, m_ok);
     m_esc = new QPushButton(QStringLiteral("&ESC"));
     m_esc->setObjectName(QStringLiteral("esc"));
     m_esc->setAutoDefault(false);

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "app/workingstate.h"
+#include "platform/qtdialogs.h"
 
 GradeListDialog::GradeListDialog(WorkingState &state, QWidget *parent)
     : QDialog(parent), m_state(state), m_changeMode(state.dialogResult == 1)
@@ -91,7 +92,7 @@ void GradeListDialog::buildControls()
 
     m_ok = new QPushButton(QStringLiteral("&Ok"));
     m_ok->setObjectName(QStringLiteral("ok"));
-    m_ok->setDefault(true);
+    makeDefaultButton(this, m_ok);
     m_esc = new QPushButton(QStringLiteral("&ESC"));
     m_esc->setObjectName(QStringLiteral("esc"));
     connect(m_ok, &QPushButton::clicked, this, &GradeListDialog::confirm);

@@ -16,6 +16,7 @@
 #include "grades/maximumsearch.h"
 #include "platform/numbers.h"
 #include "platform/prompter.h"
+#include "platform/qtdialogs.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ ManipulationDialog::ManipulationDialog(WorkingState &state, QWidget *parent)
     auto *buttons = new QHBoxLayout;
     m_ok = new QPushButton(trialFirst);
     m_ok->setObjectName(QStringLiteral("ok"));
-    m_ok->setDefault(true);
+    makeDefaultButton(this, m_ok);
     m_esc = new QPushButton(QStringLiteral("&Abbrechen"));
     m_esc->setObjectName(QStringLiteral("esc"));
     m_esc->setAutoDefault(false);

@@ -13,6 +13,7 @@
 #include "grades/dynamicpoints.h"
 #include "grades/testdata.h"
 #include "platform/prompter.h"
+#include "platform/qtdialogs.h"
 
 NewDynamicTestDialog::NewDynamicTestDialog(WorkingState &state, QWidget *parent)
     : QDialog(parent), m_state(state)
@@ -37,7 +38,7 @@ NewDynamicTestDialog::NewDynamicTestDialog(WorkingState &state, QWidget *parent)
     auto *buttons = new QHBoxLayout;
     auto *ok = new QPushButton(QStringLiteral("&Ok"));
     ok->setObjectName(QStringLiteral("ok"));
-    ok->setDefault(true);
+    makeDefaultButton(this, ok);
     auto *esc = new QPushButton(QStringLiteral("&ESC"));
     esc->setObjectName(QStringLiteral("esc"));
     esc->setAutoDefault(false);

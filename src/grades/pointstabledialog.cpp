@@ -19,6 +19,7 @@
 #include "grades/pointstable.h"
 #include "platform/printdevice.h"
 #include "platform/prompter.h"
+#include "platform/qtdialogs.h"
 #include "print/pointstableprint.h"
 
 namespace {
@@ -91,7 +92,7 @@ PointsTableDialog::PointsTableDialog(Prompter &prompter, PrintDevice &printer, Q
 
     m_ok = new QPushButton(QStringLiteral("&Ok"));
     m_ok->setObjectName(QStringLiteral("ok"));
-    m_ok->setDefault(true);
+    makeDefaultButton(this, m_ok);
     m_drk = new QPushButton(QStringLiteral("&Drucken"));
     m_drk->setObjectName(QStringLiteral("drk"));
     m_drk->setAutoDefault(false);
@@ -155,7 +156,7 @@ void PointsTableDialog::offerTable()
 {
     m_drk->hide();
     m_ok->show();
-    m_ok->setDefault(true);
+    makeDefaultButton(this, m_ok);
 }
 
 void PointsTableDialog::makeTable()
@@ -187,7 +188,7 @@ void PointsTableDialog::makeTable()
     adjustSize();
     m_ok->hide();
     m_drk->show();
-    m_drk->setDefault(true);
+    makeDefaultButton(this, m_drk);
     m_drk->setFocus();
 }
 

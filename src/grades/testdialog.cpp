@@ -25,6 +25,7 @@
 #include "grades/gradelistfile.h"
 #include "grades/gradetext.h"
 #include "grades/manipulationdialog.h"
+#include "platform/elidedlabelwidget.h"
 #include "platform/numbers.h"
 #include "platform/prompter.h"
 #include "print/statisticsdialog.h"
@@ -207,7 +208,7 @@ QLayout *TestDialog::buildStudentColumns()
     grid->setHorizontalSpacing(4);
     const int boxWidth = fontMetrics().horizontalAdvance(QStringLiteral("000,00")) + 10;
     for (int box = 0; box < studentBoxCount; ++box) {
-        m_lb[box] = new QLabel;
+        m_lb[box] = new ElidedLabelWidget;
         m_lb[box]->setObjectName(indexed("lb", box));
         m_lb[box]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_lb[box]->setAutoFillBackground(true);

@@ -8,6 +8,7 @@
 
 #include "app/workingstate.h"
 #include "help/helptexts.h"
+#include "platform/qtdialogs.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ ShortGuideWindow::ShortGuideWindow(WorkingState &state, QWidget *parent)
     m_zur->setEnabled(false);
     m_vor = new QPushButton(QStringLiteral("&Nächste Seite"), this);
     m_vor->setObjectName(QStringLiteral("vor"));
-    m_vor->setDefault(true);
+    makeDefaultButton(this, m_vor);
     auto *esc = new QPushButton(QStringLiteral("&Abbrechen"), this);
     esc->setObjectName(QStringLiteral("esc"));
 

@@ -10,6 +10,7 @@
 
 #include "app/workingstate.h"
 #include "help/helptexts.h"
+#include "platform/qtdialogs.h"
 
 TipsWindow::TipsWindow(WorkingState &state, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
@@ -45,7 +46,7 @@ TipsWindow::TipsWindow(WorkingState &state, QWidget *parent)
     }
     m_ok = new QPushButton(QStringLiteral("Weiter"), this);
     m_ok->setObjectName(QStringLiteral("ok"));
-    m_ok->setDefault(true);
+    makeDefaultButton(this, m_ok);
     m_ok->hide();
     m_esc = new QPushButton(QStringLiteral("Fertig"), this);
     m_esc->setObjectName(QStringLiteral("esc"));

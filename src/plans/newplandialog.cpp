@@ -10,6 +10,7 @@
 #include "plans/plantextwidget.h"
 #include "plans/syllabusplan.h"
 #include "platform/prompter.h"
+#include "platform/qtdialogs.h"
 
 NewPlanDialog::NewPlanDialog(WorkingState &state, QStringList listedFiles, QWidget *parent)
     : QDialog(parent), m_state(state), m_listed(std::move(listedFiles))
@@ -24,7 +25,7 @@ NewPlanDialog::NewPlanDialog(WorkingState &state, QStringList listedFiles, QWidg
     guardFileNameBox(m_file, state.prompter);
     auto *ok = new QPushButton(QStringLiteral("&Ok"), this);
     ok->setObjectName(QStringLiteral("ok"));
-    ok->setDefault(true);
+    makeDefaultButton(this, ok);
     auto *esc = new QPushButton(QStringLiteral("&ESC"), this);
     esc->setObjectName(QStringLiteral("esc"));
 

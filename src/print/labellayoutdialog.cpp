@@ -18,6 +18,7 @@
 #include "platform/numbers.h"
 #include "platform/printdevice.h"
 #include "platform/prompter.h"
+#include "platform/qtdialogs.h"
 #include "print/testsheets.h"
 
 LabelLayoutDialog::LabelLayoutDialog(WorkingState &state, QWidget *parent) : QDialog(parent), m_state(state)
@@ -51,7 +52,7 @@ LabelLayoutDialog::LabelLayoutDialog(WorkingState &state, QWidget *parent) : QDi
 
     auto *ok = new QPushButton(QStringLiteral("&Speichern"));
     ok->setObjectName(QStringLiteral("ok"));
-    ok->setDefault(true);
+    makeDefaultButton(this, ok);
     auto *esc = new QPushButton(QStringLiteral("&Abbrechen"));
     esc->setObjectName(QStringLiteral("esc"));
     connect(ok, &QPushButton::clicked, this, &LabelLayoutDialog::save);

@@ -11,6 +11,7 @@
 
 #include "app/workingstate.h"
 #include "platform/prompter.h"
+#include "platform/qtdialogs.h"
 #include "print/namelist.h"
 #include "print/printeradjustdialog.h"
 #include "print/printframe.h"
@@ -60,7 +61,7 @@ NameListDialog::NameListDialog(WorkingState &state, QWidget *parent) : QDialog(p
     adjust->setObjectName(QStringLiteral("justieren"));
     auto *ok = new QPushButton(QStringLiteral("&Drucken"));
     ok->setObjectName(QStringLiteral("ok"));
-    ok->setDefault(true);
+    makeDefaultButton(this, ok);
     auto *esc = new QPushButton(QStringLiteral("&ESC"));
     esc->setObjectName(QStringLiteral("esc"));
     connect(tip, &QPushButton::clicked, this, [this] {

@@ -14,6 +14,7 @@
 #include "app/settings.h"
 #include "app/workingstate.h"
 #include "platform/numbers.h"
+#include "platform/qtdialogs.h"
 #include "print/printformat.h"
 #include "print/printframe.h"
 
@@ -49,7 +50,7 @@ PrinterAdjustDialog::PrinterAdjustDialog(WorkingState &state, QWidget *parent)
     test->setObjectName(QStringLiteral("test"));
     auto *ok = new QPushButton(QStringLiteral("&Speichern"));
     ok->setObjectName(QStringLiteral("ok"));
-    ok->setDefault(true);
+    makeDefaultButton(this, ok);
     auto *esc = new QPushButton(QStringLiteral("&Abbrechen"));
     esc->setObjectName(QStringLiteral("esc"));
     connect(test, &QPushButton::clicked, this, [this] { printAdjustmentTestPage(*m_state.printer); });

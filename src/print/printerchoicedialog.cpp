@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "platform/printdevice.h"
+#include "platform/qtdialogs.h"
 
 PrinterChoiceDialog::PrinterChoiceDialog(PrintDevice &printer, QWidget *parent)
     : QDialog(parent), m_printer(printer)
@@ -28,7 +29,7 @@ PrinterChoiceDialog::PrinterChoiceDialog(PrintDevice &printer, QWidget *parent)
 
     auto *ok = new QPushButton(QStringLiteral("&Auswählen"));
     ok->setObjectName(QStringLiteral("ok"));
-    ok->setDefault(true);
+    makeDefaultButton(this, ok);
     auto *esc = new QPushButton(QStringLiteral("&ESC"));
     esc->setObjectName(QStringLiteral("esc"));
     connect(ok, &QPushButton::clicked, this, &PrinterChoiceDialog::choose);

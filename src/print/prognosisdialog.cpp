@@ -12,6 +12,7 @@
 #include "app/workingstate.h"
 #include "platform/printdevice.h"
 #include "platform/prompter.h"
+#include "platform/qtdialogs.h"
 #include "print/printframe.h"
 #include "print/prognosis.h"
 
@@ -85,14 +86,14 @@ PrognosisDialog::PrognosisDialog(WorkingState &state, Mode mode, QWidget *parent
 
     if (mode == Mode::prognosis) {
         m_drucken->hide();
-        m_ok->setDefault(true);
+        makeDefaultButton(this, m_ok);
         m_lst->hide();
         m_txt->setFocus();
     } else {
         m_weightLabel->hide();
         m_txt->hide();
         m_ok->hide();
-        m_drucken->setDefault(true);
+        makeDefaultButton(this, m_drucken);
         showLines(missedTestLines(state));
     }
 }
@@ -132,7 +133,7 @@ void PrognosisDialog::compute()
     m_group = group;
     m_ok->hide();
     m_drucken->show();
-    m_drucken->setDefault(true);
+    makeDefaultButton(this, m_drucken);
     showLines(lines);
 }
 

@@ -12,6 +12,7 @@
 #include "app/views.h"
 #include "app/workingstate.h"
 #include "platform/prompter.h"
+#include "platform/qtdialogs.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ BackupDialog::BackupDialog(WorkingState &state, QWidget *parent) : QDialog(paren
 
     m_ok = new QPushButton(QStringLiteral("&Beginnen"));
     m_ok->setObjectName(QStringLiteral("ok"));
-    m_ok->setDefault(true);
+    makeDefaultButton(this, m_ok);
     m_esc = new QPushButton(QStringLiteral("&Abbrechen"));
     m_esc->setObjectName(QStringLiteral("esc"));
     m_such = new QPushButton(m_state.siblingPresent ? QStringLiteral("Pfad wählen")

@@ -15,6 +15,7 @@
 #include "app/settings.h"
 #include "app/workingstate.h"
 #include "platform/prompter.h"
+#include "platform/qtdialogs.h"
 #include "safety/reconcilesourcedialog.h"
 
 namespace {
@@ -94,7 +95,7 @@ ReconcileDialog::ReconcileDialog(WorkingState &state, QWidget *parent)
 
     m_ok = new QPushButton(QStringLiteral("Start"));
     m_ok->setObjectName(QStringLiteral("ok"));
-    m_ok->setDefault(true);
+    makeDefaultButton(this, m_ok);
     m_esc = new QPushButton(QStringLiteral("Abbrechen"));
     m_esc->setObjectName(QStringLiteral("esc"));
     auto *buttons = new QHBoxLayout;

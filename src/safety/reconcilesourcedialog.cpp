@@ -9,6 +9,7 @@
 #include "app/pathdialog.h"
 #include "app/settings.h"
 #include "app/workingstate.h"
+#include "platform/qtdialogs.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ ReconcileSourceDialog::ReconcileSourceDialog(WorkingState &state, int source, QW
     m_command1->setObjectName(QStringLiteral("Command1"));
     m_ok = new QPushButton(QStringLiteral("Fertig"));
     m_ok->setObjectName(QStringLiteral("ok"));
-    m_ok->setDefault(true);
+    makeDefaultButton(this, m_ok);
 
     auto *grid = new QGridLayout(this);
     auto *nameLabel = new QLabel(QStringLiteral("Bezeichnung der Datenquelle:"));

@@ -47,7 +47,7 @@ private slots:
             QStringLiteral("  yspie|Noten&spiegel der Arbeiten"), QStringLiteral("  ystati|D&iagramme..."),
             QStringLiteral("  mtendenz|Notentendenz"), QStringLiteral("  ydschn|&Durchschnitte der Schüler"),
             QStringLiteral("  yglist|&Gesamtliste der Schülerleistungen"),
-            QStringLiteral("  yglcsv|Gesamtliste als &Tabelle (CSV)..."),
+            QStringLiteral("  yglcsv|Gesamtliste als Tabelle (&CSV)..."),
             QStringLiteral("  ykglist|Kurze Gesamt&liste"), QStringLiteral("  endnote2|&Zeugnisnoten"),
             QStringLiteral("  x8|-"), QStringLiteral("  yptab|Punkte&tabelle"), QStringLiteral("  se|-"),
             QStringLiteral("  yndrw|D&ruckerwahl"),

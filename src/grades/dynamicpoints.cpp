@@ -81,6 +81,39 @@ bool confirmReplacingRunningList(WorkingState &state, int test)
     return askYesNoCancel(state.prompter, text) == Prompter::Answer::Yes;
 }
 
+// Makes test `test` of group 1 the dynamic point list (see `makeDynamicPointList`); false when
+// it was refused or a question was not answered with Yes.
+bool makeTestDynamic(WorkingState &state, int test)
+{
+    GradeList &list = state.gradeList;
+    Prompter &prompter = state.prompter;
+    if (test < 1 || test > list.groups[1].testCount)
+        return false;
+    if (referencedGroup(list, 1, test) != 0) {
+        prompter.refuse(QStringLiteral("Eine errechnete Note kann keine dynamische Punkteliste werden."));
+        return false;
+    }
+    if (holdsResults(state, test)
+        && askYesNoCancel(prompter, QStringLiteral("Note ") + list.groups[1].tests[test].name
+                                        + QStringLiteral(" enthält bereits Daten. Diese werden gelöscht!\n"
+                                                         "Trotzdem fortfahren?"))
+               != Prompter::Answer::Yes)
+        return false;
+    if (list.dynTest > 0) {
+        if (!confirmReplacingRunningList(state, test))
+            return false;
+        state.currentTest = list.dynTest;
+        const bool converted = convertDynamicPointList(state);
+        state.currentTest = static_cast<qint16>(test);
+        if (!converted)
+            return false;
+    }
+    startDynamicPointList(list, test);
+    computeAllStudentAverages(state);
+    state.views->showGradeList();
+    return true;
+}
+
 } // namespace
 
 void startDynamicPointList(GradeList &list, int test)
@@ -107,34 +140,20 @@ bool makeDynamicPointList(WorkingState &state, int selected, const std::function
     state.currentTest = static_cast<qint16>(selected);
     if (selected > 0 && selected == list.dynTest)
         return true;
-    if (selected <= 0 && !offerNewTest(state, newTest))
+    if (selected > 0)
+        return makeTestDynamic(state, selected);
+    if (!offerNewTest(state, newTest))
         return false;
-    const int test = state.currentTest;
-    if (test < 1 || test > list.groups[1].testCount)
-        return false;
-    if (referencedGroup(list, 1, test) != 0) {
-        prompter.refuse(QStringLiteral("Eine errechnete Note kann keine dynamische Punkteliste werden."));
-        return false;
-    }
-    if (holdsResults(state, test)
-        && askYesNoCancel(prompter, QStringLiteral("Note ") + list.groups[1].tests[test].name
-                                        + QStringLiteral(" enthält bereits Daten. Diese werden gelöscht!\n"
-                                                         "Trotzdem fortfahren?"))
-               != Prompter::Answer::Yes)
-        return false;
-    if (list.dynTest > 0) {
-        if (!confirmReplacingRunningList(state, test))
-            return false;
-        state.currentTest = list.dynTest;
-        const bool converted = convertDynamicPointList(state);
-        state.currentTest = static_cast<qint16>(test);
-        if (!converted)
-            return false;
-    }
-    startDynamicPointList(list, test);
-    computeAllStudentAverages(state);
-    state.views->showGradeList();
-    return true;
+    // A new test exists only as the new dynamic point list: when that is not completed (the
+    // running list is not converted, or its protocol fails), the test is dropped again, so no
+    // later save writes it as a test without results.
+    const int added = state.currentTest;
+    if (makeTestDynamic(state, added))
+        return true;
+    if (list.groups[1].testCount == added && added > 0)
+        list.groups[1].testCount = static_cast<qint16>(added - 1);
+    state.currentTest = 0;
+    return false;
 }
 
 bool appendDynamicTest(WorkingState &state, const QString &name, const QString &date,

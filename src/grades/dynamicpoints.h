@@ -25,7 +25,8 @@ void startDynamicPointList(GradeList &list, int test);
 // "&Dynamische Punkteliste": makes the test `selected` of group 1 (0 when none is selected) the
 // dynamic point list, or, without a selection, offers a new test, which `newTest` asks for (it
 // appends the test, makes it `currentTest` and returns false when it was cancelled). A list that
-// runs on another test is converted into grades first (with its protocol), unsaved. Every
+// runs on another test is converted into grades first (with its protocol), unsaved. A new test
+// that does not become the list (the conversion is declined or fails) is dropped again. Every
 // refusal and question shows its message. True when the parameters are to be shown next (the
 // selected test already is the list, or it has just become it).
 bool makeDynamicPointList(WorkingState &state, int selected, const std::function<bool()> &newTest);

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 
+#include "app/views.h"
 #include "app/workingstate.h"
 #include "grades/gradelistfile.h"
 #include "grades/testdata.h"
@@ -32,10 +33,15 @@ void GradeEntryDialog::reject()
         loadGradeList(m_state);
         m_reloaded = true;
         m_state.gradesChanged = false;
+        // The main window may show what a failed save computed: it shows the file again.
+        m_state.views->showGradeList();
     }
     m_state.dialogResult = WorkingState::cancelled;
 }
 
+// The close box leaves without saving exactly as "&Abbrechen" does: the same question, and on
+// Yes every change made since the dialog opened is dropped. Changes kept in memory would reach
+// the file with the next save of anything else.
 void GradeEntryDialog::closeEvent(QCloseEvent *event)
 {
     if (m_finished) {
@@ -43,12 +49,7 @@ void GradeEntryDialog::closeEvent(QCloseEvent *event)
         return;
     }
     event->ignore();
-    if (m_state.gradesChanged && !confirmLeaveWithoutSaving(m_state.prompter))
-        return;
-    // The changes made so far stay in memory, unsaved.
-    commitEntry();
-    m_finished = true;
-    done(QDialog::Rejected);
+    reject();
 }
 
 void GradeEntryDialog::makeResultBox(QLineEdit *box)

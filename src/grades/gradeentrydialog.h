@@ -22,9 +22,9 @@ struct BoxSource
 };
 
 // The leaving of a dialog that enters results into the open grade list. Results reach the grade
-// list while they are typed; "&Abbrechen" and Esc ask before changes are dropped and then read the
-// grade list again from its file (`dialogResult` 27), while the close box asks the same and keeps
-// the changes in memory, unsaved.
+// list while they are typed; "&Abbrechen", Esc and the close box alike ask before changes are
+// dropped and then read the grade list again from its file (`dialogResult` 27), so nothing typed
+// in a dialog left without saving reaches the file later.
 class GradeEntryDialog : public QDialog
 {
     Q_OBJECT
@@ -33,7 +33,7 @@ public:
     // True when leaving without saving read the grade list again from its file.
     bool reloaded() const { return m_reloaded; }
 
-    // "&Abbrechen" and Esc: leave without saving.
+    // "&Abbrechen", Esc and the close box: leave without saving.
     void reject() override;
 
 protected:

@@ -453,15 +453,7 @@ void TestDialog::changeMaximum()
 bool TestDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (auto *label = qobject_cast<QLabel *>(watched); label && m_lnot.end() != std::find(m_lnot.begin(), m_lnot.end(), label)) {
-        if (event->type() == QEvent::MouseButtonPress)
-            m_dragStart = static_cast<QMouseEvent *>(event)->position().toPoint();
-        if (event->type() == QEvent::MouseMove) {
-            auto *move = static_cast<QMouseEvent *>(event);
-            if ((move->buttons() & Qt::LeftButton)
-                && (move->position().toPoint() - m_dragStart).manhattanLength()
-                       >= QApplication::startDragDistance())
-                dragMark(label);
-        }
+        markMouse(label, event);
         return false;
     }
     for (int box = 0; box < studentBoxCount; ++box) {
@@ -745,6 +737,54 @@ void TestDialog::dragMark(QLabel *label)
     drag->exec(Qt::CopyAction);
 }
 
+// A mark label is dragged once the mouse moved far enough with the button held; a press and
+// release without a drag is a click, which types the mark.
+void TestDialog::markMouse(QLabel *label, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove
+        && type != QEvent::MouseButtonRelease)
+        return;
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const QPoint at = mouse->position().toPoint();
+    if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+        m_dragStart = at;
+        m_markPressed = true;
+    } else if (type == QEvent::MouseMove && m_markPressed && (mouse->buttons() & Qt::LeftButton)
+               && (at - m_dragStart).manhattanLength() >= QApplication::startDragDistance()) {
+        m_markPressed = false;
+        dragMark(label);
+    } else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
+        const bool clicked = m_markPressed && label->rect().contains(at);
+        m_markPressed = false;
+        if (clicked)
+            typeMark(label->text());
+    }
+}
+
+// A click on a mark label types the mark into the box that has the focus, as a completed
+// grade typed there: the box shows it with two decimals and the input goes on to the next
+// student. Without a box in use the click does nothing.
+void TestDialog::typeMark(const QString &mark)
+{
+    const int box = m_current;
+    if (m_finished || m_loading || isPointsTest() || box < 0 || m_rowOfBox[box] == 0)
+        return;
+    putMark(box, mark);
+    goOn();
+}
+
+// The cell of the box's student takes the mark's grade at once.
+void TestDialog::putMark(int box, const QString &mark)
+{
+    const GradeEntry entry = markTextToGrade(mark);
+    m_state.gradeList.cell(m_rowOfBox[box], m_group, m_test).value = entry.value;
+    fillBox(box, entry.text);
+    m_points = PointsEntry{};
+    refreshAverage();
+    m_state.gradesChanged = true;
+}
+
 bool TestDialog::markDrag(int box, QEvent *event)
 {
     auto *drop = static_cast<QDropEvent *>(event);
@@ -758,13 +798,8 @@ bool TestDialog::markDrag(int box, QEvent *event)
     drop->accept();
     if (event->type() != QEvent::Drop)
         return true;
-    const GradeEntry entry =
-        markTextToGrade(QString::fromUtf8(drop->mimeData()->data(markMimeType())));
-    m_state.gradeList.cell(m_rowOfBox[box], m_group, m_test).value = entry.value;
-    fillBox(box, entry.text);
+    putMark(box, QString::fromUtf8(drop->mimeData()->data(markMimeType())));
     focusBox(box);
-    refreshAverage();
-    m_state.gradesChanged = true;
     return true;
 }
 

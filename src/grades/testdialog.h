@@ -74,6 +74,9 @@ private:
     void showAverage();
     bool markDrag(int box, QEvent *event);
     void dragMark(QLabel *label);
+    void markMouse(QLabel *label, QEvent *event);
+    void typeMark(const QString &mark);
+    void putMark(int box, const QString &mark);
 
     // True when the test reached the file.
     bool save();
@@ -112,6 +115,7 @@ private:
     QPushButton *m_mani = nullptr;
     QPushButton *m_allnull = nullptr;
     QPoint m_dragStart;
+    bool m_markPressed = false;   // a mark label is pressed and not yet dragged
 };
 
 // "Neue Note" of group `group`: appends a test and opens the dialog for it; the test is dropped

@@ -2,18 +2,25 @@
 
 #include <functional>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include "app/workingstate.h"
 #include "faultyfileio.h"
 #include "grades/arithmetic.h"
 #include "grades/gradelistfile.h"
+#include "grades/testdialog.h"
+#include "modal.h"
 #include "scriptedprompter.h"
+#include "testfiles.h"
 
 // An open grade list of class 9a in a folder of its own: girls ("f") first, then boys, and the
 // file written from what the test builds in memory. The files go through `files`, which fails
@@ -77,7 +84,69 @@ struct GradeFixture
     }
 
     qint16 value(int row, int g, int t) const { return state.gradeList.cell(row, g, t).value; }
+
+    struct CellChange
+    {
+        int row;
+        int group;
+        int test;
+        qint16 value;
+    };
+
+    // The file as a save writes it when the given cells were changed in the list as it is
+    // stored now; the averages follow the changes.
+    QByteArray fileWith(const QList<CellChange> &changes)
+    {
+        ScriptedPrompter quiet;
+        WorkingState expect(quiet);
+        expect.programFolder = state.programFolder + QStringLiteral("expected/");
+        QDir().mkpath(expect.programFolder);
+        QFile::remove(expect.programFolder + state.gradeListFile);
+        QFile::copy(state.programFolder + state.gradeListFile, expect.programFolder + state.gradeListFile);
+        expect.settings = state.settings;
+        expect.roster = state.roster;
+        expect.gradeListFile = state.gradeListFile;
+        if (!loadGradeList(expect))
+            return {};
+        for (const CellChange &change : changes) {
+            expect.gradeList.cell(change.row, change.group, change.test).value = change.value;
+            computeTestAverage(expect.gradeList, expect.roster.count, change.group, change.test);
+        }
+        computeAllStudentAverages(expect);
+        if (!saveGradeList(expect))
+            return {};
+        return TestFiles::readBytes(expect.programFolder + expect.gradeListFile);
+    }
+
+    QByteArray file() const { return TestFiles::readBytes(state.programFolder + state.gradeListFile); }
 };
+
+// Ends a modal dialog that a failed check left open, so that the test reports the failure
+// instead of waiting for the dialog.
+inline void endIfStillOpen(QWidget *dialog)
+{
+    if (auto *open = qobject_cast<QDialog *>(dialog); open && open->isVisible())
+        open->done(QDialog::Rejected);
+}
+
+// Opens test `test` of group `group` (a grades test) in the test dialog as the teacher does,
+// types 3,00 for the student of the first box and saves.
+inline void saveAnotherTest(GradeFixture &f, int group, int test)
+{
+    whenModalOpens([](QWidget *dialog) {
+        [&] {
+            QCOMPARE(dialog->objectName(), QStringLiteral("yaa"));
+            dialog->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            QTest::mouseClick(dialog->findChild<QLabel *>(QStringLiteral("lb(0)")), Qt::LeftButton);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("30"));
+            QTest::mouseClick(dialog->findChild<QAbstractButton *>(QStringLiteral("ok")), Qt::LeftButton);
+        }();
+        endIfStillOpen(dialog);
+    });
+    openExistingTest(f.state, group, test, nullptr);
+    QVERIFY(!f.state.gradesChanged);
+}
 
 // Finds a control of a dialog by its given name.
 template <typename T = QWidget>
@@ -133,3 +202,49 @@ inline void checkFailedSaveKeepsTheChanges(GradeFixture &f, QWidget &dialog, Fau
     QVERIFY(!f.state.gradesChanged);
     QVERIFY(f.prompter.done());
 }
+
+// The ways of leaving a grade dialog without saving: the button "&Abbrechen", the Esc key where
+// the focus is, and the close box of the window.
+inline QStringList leavingWays()
+{
+    return {QStringLiteral("Abbrechen"), QStringLiteral("Esc"), QStringLiteral("close box")};
+}
+
+// The rows of a table over every way of leaving, each with the answers "Ja" and "Nein" to the
+// question before the changes are dropped: columns "way" and "answer", then the values of the
+// table's further columns, the same in every row.
+template <typename... Further>
+void addLeavingRows(const char *prefix, const Further &...further)
+{
+    for (const QString &way : leavingWays()) {
+        for (const auto answer : {Prompter::Answer::Yes, Prompter::Answer::No}) {
+            QTestData &row = QTest::addRow("%s%s, %s", prefix, qPrintable(way),
+                                           answer == Prompter::Answer::Yes ? "Ja" : "Nein");
+            row << way << answer;
+            ((row << further), ...);
+        }
+    }
+}
+
+inline void addLeavingColumns()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<Prompter::Answer>("answer");
+}
+
+inline void leaveBy(QWidget *dialog, const QString &way)
+{
+    if (way == QLatin1String("Abbrechen")) {
+        QAbstractButton *esc = dialog->findChild<QAbstractButton *>(QStringLiteral("esc"));
+        QVERIFY(esc);
+        QTest::mouseClick(esc, Qt::LeftButton);
+    } else if (way == QLatin1String("Esc")) {
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus && dialog->isAncestorOf(focus) ? focus : dialog, Qt::Key_Escape);
+    } else {
+        // As the window system's close box does: a close request to the window.
+        QVERIFY(dialog->windowHandle());
+        dialog->windowHandle()->close();
+    }
+}
+

@@ -366,6 +366,54 @@ private slots:
         QCOMPARE(f.state.gradeList.dynAchievable, qint16(4));
     }
 
+    // Leaving the lesson entry by its close box with "Ja" kept what had reached the list in
+    // memory (absent days, a name), and the next save of another test wrote it. Every way of
+    // leaving now reads the list again; "Nein" keeps the dialog open with the typed points.
+    void leftWithoutSavingTheNextSaveWroteTheChanges_data()
+    {
+        addLeavingColumns();
+        addLeavingRows("");
+    }
+
+    void leftWithoutSavingTheNextSaveWroteTheChanges()
+    {
+        QFETCH(QString, way);
+        QFETCH(Prompter::Answer, answer);
+        EntryFixture f;
+        const QByteArray expected = f.fileWith({{1, 1, 1, 300}});
+        const QString question = QStringLiteral("Wollen Sie ohne zu Speichern diesen Programmteil verlassen?");
+        f.prompter.expect(answer, question);
+        if (answer == Prompter::Answer::No)
+            f.prompter.expect(Prompter::Answer::Yes, question);
+        whenModalOpens([&](QWidget *dialog) {
+            [&] {
+                showActive(dialog);
+                auto *fehl = control<QLineEdit>(dialog, QStringLiteral("fehl"));
+                QTest::mouseClick(label(dialog, 1), Qt::LeftButton);
+                fehl->setFocus();
+                fehl->selectAll();
+                QTest::keyClicks(fehl, QStringLiteral("3"));
+                typeInto(dialog, 0, QStringLiteral("5"));
+                leaveBy(dialog, way);
+                if (answer == Prompter::Answer::No) {
+                    QVERIFY(dialog->isVisible());
+                    QCOMPARE(f.state.gradeList.rows[2].absentDays, qint16(3));
+                    leaveBy(dialog, way);
+                }
+                QVERIFY(dialog->isHidden());
+            }();
+            endIfStillOpen(dialog);
+        });
+        openDynamicEntry(f.state, nullptr);
+        QVERIFY(f.prompter.done());
+        QVERIFY(!f.state.gradesChanged);
+        QCOMPARE(f.state.gradeList.rows[2].absentDays, qint16(0));
+        QCOMPARE(f.value(1, 1, 2), qint16(4));
+
+        saveAnotherTest(f, 1, 1);
+        QCOMPARE(f.file(), expected);
+    }
+
     void manyStudentsFillBothColumns()
     {
         EntryFixture f(14, 14);

@@ -174,25 +174,39 @@ private slots:
         QCOMPARE(f.stored().dynTest, qint16(2));
     }
 
+    void escapeReadsTheListAgain_data()
+    {
+        QTest::addColumn<QString>("way");
+        for (const QString &way : leavingWays())
+            QTest::newRow(qPrintable(way)) << way;
+    }
+
     void escapeReadsTheListAgain()
     {
-        // A grades test with results becomes the list, then the parameters are left with "&ESC".
+        // A grades test with results becomes the list, then the parameters are left with "&ESC",
+        // the Esc key or the close box; the next save of a test writes none of it.
+        QFETCH(QString, way);
         ListFixture f;
         f.state.gradeList.dynTest = 0;
         f.write();
+        const QByteArray expected = f.fileWith({{1, 1, 1, 300}});
         f.prompter.expect(Prompter::Answer::Yes, QStringLiteral("Note KA 1 enthält bereits Daten."));
         bool shown = false;
         whenModalOpens([&](QWidget *modal) {
             shown = modal->objectName() == QLatin1String("ydynp");
             QCOMPARE(f.state.gradeList.dynTest, qint16(1));
             QCOMPARE(f.state.gradeList.cell(1, 1, 1).value, qint16(0));
-            click(modal, QStringLiteral("esc"));
+            showActive(modal);
+            leaveBy(modal, way);
+            QVERIFY(modal->isHidden());
         });
         openDynamicPointList(f.state, 1, nullptr);
         QVERIFY(shown);
         QCOMPARE(f.state.gradeList.dynTest, qint16(0));
         QCOMPARE(f.state.gradeList.cell(1, 1, 1).value, qint16(200));
         QCOMPARE(f.stored().dynTest, qint16(0));
+        saveAnotherTest(f, 1, 1);
+        QCOMPARE(f.file(), expected);
     }
 
     void newTestBecomesTheList()
@@ -235,13 +249,67 @@ private slots:
         QCOMPARE(stored.dynMaximum, qint16(20));
     }
 
+    // "Nein" to converting the running list left the new test typed in yndneu in memory, and
+    // the next save wrote it as a test without results, missed by every student. A new test that
+    // does not become the dynamic point list is dropped, whatever stopped it.
+    void declinedConversionLeftAPhantomTest_data()
+    {
+        QTest::addColumn<Prompter::Answer>("answer");
+        QTest::addColumn<bool>("protocolFails");
+        QTest::newRow("Nein") << Prompter::Answer::No << false;
+        QTest::newRow("Abbrechen") << Prompter::Answer::Cancel << false;
+        QTest::newRow("Ja, the protocol fails") << Prompter::Answer::Yes << true;
+    }
+
+    void declinedConversionLeftAPhantomTest()
+    {
+        QFETCH(Prompter::Answer, answer);
+        QFETCH(bool, protocolFails);
+        ListFixture f;
+        f.printer.failBegin = protocolFails;
+        const QByteArray expected = f.fileWith({{1, 1, 1, 300}});
+        f.prompter.expect(Prompter::Answer::Yes, QStringLiteral("Es ist keine Note gewählt.\nSoll eine neue Note angelegt werden?"));
+        f.prompter.expect(answer, QStringLiteral("Bisher wird Mitarbeit als dydnamische Punkteliste geführt."));
+        if (protocolFails)
+            f.prompter.expect(Prompter::Answer::Ok, QStringLiteral("Das Protokoll konnte nicht gedruckt werden."));
+        QStringList opened;
+        whenModalOpens([&](QWidget *modal) {
+            opened << modal->objectName();
+            showActive(modal);
+            QTest::keyClicks(txt(modal, 0), QStringLiteral("Referat"));
+            QTest::keyClicks(txt(modal, 1), QStringLiteral("5.3."));
+            click(modal, QStringLiteral("ok"));
+        });
+        openDynamicPointList(f.state, 0, nullptr);
+        QCOMPARE(opened, QStringList{QStringLiteral("yndneu")});
+        QVERIFY(f.prompter.done());
+        const GradeList &list = f.state.gradeList;
+        QCOMPARE(list.groups[1].testCount, qint16(2));
+        QCOMPARE(list.dynTest, qint16(2));
+        QCOMPARE(list.groups[1].tests[2].scoring, QStringLiteral(" 1"));
+        QCOMPARE(f.value(1, 1, 2), qint16(8));
+
+        saveAnotherTest(f, 1, 1);
+        QCOMPARE(f.file(), expected);
+    }
+
+    void newTestLeftWithEscape_data()
+    {
+        QTest::addColumn<QString>("way");
+        for (const QString &way : leavingWays())
+            QTest::newRow(qPrintable(way)) << way;
+    }
+
     void newTestLeftWithEscape()
     {
+        QFETCH(QString, way);
         GradeFixture f;
         f.write();
         NewDynamicTestDialog dialog(f.state);
         showActive(&dialog);
-        click(&dialog, QStringLiteral("esc"));
+        QTest::keyClicks(txt(&dialog, 0), QStringLiteral("Referat"));
+        leaveBy(&dialog, way);
+        QVERIFY(dialog.isHidden());
         QCOMPARE(f.state.dialogResult, WorkingState::cancelled);
         QCOMPARE(f.state.gradeList.groups[1].testCount, qint16(0));
     }

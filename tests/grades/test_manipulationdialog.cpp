@@ -111,8 +111,16 @@ private slots:
         QCOMPARE(f.state.gradeList.groups[1].tests[1].scoring, QStringLiteral(" 1x 30"));
     }
 
+    void cancelPutsTheScoringBack_data()
+    {
+        QTest::addColumn<QString>("way");
+        for (const QString &way : leavingWays())
+            QTest::newRow(qPrintable(way)) << way;
+    }
+
     void cancelPutsTheScoringBack()
     {
+        QFETCH(QString, way);
         PointsFixture f;
         TestDialog test(f.state, false);
         showActive(&test);
@@ -122,7 +130,8 @@ private slots:
             click(dialog, QStringLiteral("ok"));
             QCOMPARE(text(dialog, QStringLiteral("lbl(5)")).left(37), QStringLiteral("Bei einem Maximum von  20.5 Punkten w"));
             QCOMPARE(f.state.gradeList.groups[1].tests[1].scoring, QStringLiteral(" 2x 20.5"));
-            click(dialog, QStringLiteral("esc"));
+            leaveBy(dialog, way);
+            QVERIFY(dialog->isHidden());
         });
         click(&test, QStringLiteral("mani"));
         QCOMPARE(f.state.gradeList.groups[1].tests[1].scoring, QStringLiteral(" 1x 30"));

@@ -651,24 +651,56 @@ private slots:
         QCOMPARE(f.value(2, 2, 1), qint16(300));
     }
 
-    void closeBoxKeepsTheBoxBeingTypedUnsaved()
+    // The close box with "Ja" to leaving without saving kept the changes in memory, and the
+    // next save of any test wrote them. Every way of leaving now drops the changes of every
+    // student shown; "Nein" keeps the dialog open with them.
+    void leftWithoutSavingTheNextSaveWroteTheChanges_data()
     {
+        addLeavingColumns();
+        addLeavingRows("");
+    }
+
+    void leftWithoutSavingTheNextSaveWroteTheChanges()
+    {
+        QFETCH(QString, way);
+        QFETCH(Prompter::Answer, answer);
         GradeFixture f;
         buildThreeGroups(f);
-        f.state.roster.currentStudent = 1;
-        SingleGradesDialog dialog(f.state);
-        showActive(&dialog);
-        typeInto(&dialog, 2, 1, QStringLiteral("4"));
-        f.prompter.expect(Prompter::Answer::No, QStringLiteral("Wollen Sie ohne zu Speichern diesen Programmteil verlassen?"));
-        dialog.close();
-        QVERIFY(dialog.isVisible());
-        f.prompter.expect(Prompter::Answer::Yes);
-        dialog.close();
-        QVERIFY(dialog.isHidden());
-        QCOMPARE(f.value(1, 2, 2), qint16(400)); // the box being typed is stored as it is left
-        QCOMPARE(f.stored().cell(1, 2, 2).value, qint16(-1));
-        QVERIFY(!dialog.reloaded());
+        const QByteArray expected = f.fileWith({{1, 3, 1, 300}});
+        const QString question = QStringLiteral("Wollen Sie ohne zu Speichern diesen Programmteil verlassen?");
+        f.prompter.expect(answer, question);
+        if (answer == Prompter::Answer::No)
+            f.prompter.expect(Prompter::Answer::Yes, question);
+        whenModalOpens([&](QWidget *dialog) {
+            [&] {
+                showActive(dialog);
+                typeInto(dialog, 1, 2, QStringLiteral("55"));
+                auto *remark = control<QLineEdit>(dialog, QStringLiteral("ynbem"));
+                remark->setFocus();
+                QTest::keyClicks(remark, QStringLiteral(" gut"));
+                click(dialog, QStringLiteral("plus"));
+                typeInto(dialog, 2, 0, QStringLiteral("4")); // the box being typed
+                leaveBy(dialog, way);
+                if (answer == Prompter::Answer::No) {
+                    QVERIFY(dialog->isVisible());
+                    QCOMPARE(f.value(1, 1, 3), qint16(550));
+                    QCOMPARE(f.state.gradeList.cell(1, 0, 0).text, QStringLiteral("arbeitet mit gut"));
+                    leaveBy(dialog, way);
+                }
+                QVERIFY(dialog->isHidden());
+            }();
+            endIfStillOpen(dialog);
+        });
+        openSingleGrades(f.state, 1, nullptr);
         QVERIFY(f.prompter.done());
+        QCOMPARE(f.state.dialogResult, WorkingState::cancelled);
+        QVERIFY(!f.state.gradesChanged);
+        QCOMPARE(f.value(1, 1, 3), qint16(200));
+        QCOMPARE(f.value(2, 2, 1), qint16(200));
+        QCOMPARE(f.state.gradeList.cell(1, 0, 0).text, QStringLiteral("arbeitet mit"));
+
+        saveAnotherTest(f, 3, 1);
+        QCOMPARE(f.file(), expected);
     }
 };
 

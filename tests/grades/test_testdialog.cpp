@@ -107,23 +107,10 @@ QByteArray fileOf(const GradeFixture &f)
 // stored now.
 QByteArray expectedFile(GradeFixture &f, const QList<std::pair<int, qint16>> &typed)
 {
-    ScriptedPrompter quiet;
-    WorkingState expect(quiet);
-    expect.programFolder = f.state.programFolder + QStringLiteral("expected/");
-    QDir().mkpath(expect.programFolder);
-    QFile::copy(f.state.programFolder + f.state.gradeListFile, expect.programFolder + f.state.gradeListFile);
-    expect.settings = f.state.settings;
-    expect.roster = f.state.roster;
-    expect.gradeListFile = f.state.gradeListFile;
-    if (!loadGradeList(expect))
-        return {};
+    QList<GradeFixture::CellChange> changes;
     for (const auto &[student, value] : typed)
-        expect.gradeList.cell(student, 1, 1).value = value;
-    computeTestAverage(expect.gradeList, expect.roster.count, 1, 1);
-    computeAllStudentAverages(expect);
-    if (!saveGradeList(expect))
-        return {};
-    return TestFiles::readBytes(expect.programFolder + expect.gradeListFile);
+        changes.append({student, 1, 1, value});
+    return f.fileWith(changes);
 }
 
 void setClipboard(const QString &text)
@@ -682,20 +669,118 @@ private slots:
         QCOMPARE(f.state.currentTest, qint16(1));
     }
 
-    void closeBoxKeepsChangesUnsaved()
+    // The close box with "Ja" to leaving without saving kept the typed results in memory, and
+    // the next save of any other test wrote them. Every way of leaving now drops every change
+    // made since the dialog opened; "Nein" keeps the dialog open with the results as typed.
+    void leftWithoutSavingTheNextSaveWroteTheChanges_data()
+    {
+        addLeavingColumns();
+        QTest::addColumn<bool>("newTest");
+        addLeavingRows("existing test, ", false);
+        addLeavingRows("new test, ", true);
+    }
+
+    void leftWithoutSavingTheNextSaveWroteTheChanges()
+    {
+        QFETCH(QString, way);
+        QFETCH(Prompter::Answer, answer);
+        QFETCH(bool, newTest);
+        GradeFixture f;
+        f.addTest(1, QStringLiteral("KA 1"), QStringLiteral("0"), {200, 250});
+        f.addTest(1, QStringLiteral("KA 2"), QStringLiteral("0"), {400});
+        storeAndChoose(f);
+        const QByteArray expected = f.fileWith({{1, 1, 2, 300}});
+        const QString question = QStringLiteral("Wollen Sie ohne zu Speichern diesen Programmteil verlassen?");
+        f.prompter.expect(answer, question);
+        if (answer == Prompter::Answer::No)
+            f.prompter.expect(Prompter::Answer::Yes, question);
+        const int test = newTest ? 3 : 1;
+        whenModalOpens([&](QWidget *dialog) {
+            [&] {
+                showActive(dialog);
+                txt(dialog, 0)->setText(QStringLiteral("Neu"));
+                txt(dialog, 2)->setText(QStringLiteral("300"));
+                typeInto(dialog, 1, QStringLiteral("60"));
+                dropMark(box(dialog, 2), QStringLiteral("5-"));
+                typeInto(dialog, 0, QStringLiteral("1")); // the box being typed
+                leaveBy(dialog, way);
+                if (answer == Prompter::Answer::No) {
+                    QVERIFY(dialog->isVisible());
+                    QCOMPARE(f.value(2, 1, test), qint16(600));
+                    QCOMPARE(f.value(3, 1, test), qint16(525));
+                    leaveBy(dialog, way);
+                }
+                QVERIFY(dialog->isHidden());
+            }();
+            endIfStillOpen(dialog);
+        });
+        if (newTest)
+            openNewTest(f.state, 1, nullptr);
+        else
+            openExistingTest(f.state, 1, 1, nullptr);
+        QVERIFY(f.prompter.done());
+        QCOMPARE(f.state.dialogResult, qint16(0));
+        QVERIFY(!f.state.gradesChanged);
+        // The open list is the stored one again.
+        const GradeList &list = f.state.gradeList;
+        QCOMPARE(list.groups[1].testCount, qint16(2));
+        QCOMPARE(list.groups[1].tests[1].name, QStringLiteral("KA 1"));
+        QCOMPARE(list.groups[1].tests[1].weight, QStringLiteral("100%"));
+        QCOMPARE(f.value(1, 1, 1), qint16(200));
+        QCOMPARE(f.value(2, 1, 1), qint16(250));
+        QCOMPARE(f.value(3, 1, 1), qint16(-1));
+
+        saveAnotherTest(f, 1, 2);
+        QCOMPARE(fileOf(f), expected);
+    }
+
+    // A click on a mark key typed nothing: only a drag took the mark. A click now types it into
+    // the box that has the focus, as a grade typed there, and the input goes on.
+    void clickedMarkTypedNothing()
     {
         GradeFixture f;
-        f.addTest(1, QStringLiteral("KA 1"), QStringLiteral("0"), {200});
+        f.addTest(1, QStringLiteral("HÜ"), QStringLiteral("0"), {200, 300});
         storeAndChoose(f);
         TestDialog dialog(f.state, false);
         showActive(&dialog);
-        typeInto(&dialog, 1, QStringLiteral("3"));
-        f.prompter.expect(Prompter::Answer::Yes, QStringLiteral("Wollen Sie ohne zu Speichern diesen Programmteil verlassen?"));
-        dialog.close();
-        QVERIFY(dialog.isHidden());
-        QCOMPARE(f.value(2, 1, 1), qint16(300));
-        QCOMPARE(f.stored().cell(2, 1, 1).value, qint16(-1));
-        QVERIFY(!dialog.reloaded());
+        const auto mark = [&](int i) { return control<QLabel>(&dialog, QStringLiteral("lnot(%1)").arg(i)); };
+        QCOMPARE(mark(5)->text(), QStringLiteral("2-"));
+        QCOMPARE(mark(20)->text(), QStringLiteral("6"));
+        // Without a box in use a click types nothing.
+        QTest::mouseClick(mark(5), Qt::LeftButton);
+        QVERIFY(!f.state.gradesChanged);
+        QCOMPARE(f.value(1, 1, 1), qint16(200));
+
+        typeInto(&dialog, 0, QStringLiteral("4")); // half a grade, replaced by the mark
+        QTest::mouseClick(mark(5), Qt::LeftButton);
+        QCOMPARE(f.value(1, 1, 1), qint16(225));
+        QCOMPARE(box(&dialog, 0)->text(), QStringLiteral("2,25"));
+        QCOMPARE(QApplication::focusWidget(), box(&dialog, 1));
+        QVERIFY(f.state.gradesChanged);
+        QTest::mouseClick(mark(20), Qt::LeftButton);
+        QCOMPARE(f.value(2, 1, 1), qint16(600));
+        QCOMPARE(box(&dialog, 1)->text(), QStringLiteral("6,00"));
+        QCOMPARE(control<QLineEdit>(&dialog, QStringLiteral("asn"))->text(), QStringLiteral("4,1"));
+        QCOMPARE(QApplication::focusWidget(), box(&dialog, 2));
+
+        click(&dialog, QStringLiteral("ok"));
+        QCOMPARE(fileOf(f), expectedFile(f, {{1, 225}, {2, 600}}));
+    }
+
+    // A points test shows no mark keys, and a click on a hidden one types nothing.
+    void markClickTypesNothingIntoAPointsTest()
+    {
+        GradeFixture f;
+        f.addTest(1, QStringLiteral("HÜ"), QStringLiteral(" 1x 30"), {150});
+        storeAndChoose(f);
+        TestDialog dialog(f.state, false);
+        showActive(&dialog);
+        typeInto(&dialog, 0, QString());
+        QLabel *mark = control<QLabel>(&dialog, QStringLiteral("lnot(0)"));
+        QVERIFY(mark->isHidden());
+        QTest::mouseClick(mark, Qt::LeftButton);
+        QCOMPARE(f.value(1, 1, 1), qint16(150));
+        QCOMPARE(box(&dialog, 0)->text(), QStringLiteral("15,0"));
     }
 
     // "&Speichern" cleared the change mark and closed the dialog also when the grade list could
@@ -713,6 +798,58 @@ private slots:
             f, dialog, FaultyFileIo::Step::Commit, [&] { click(&dialog, QStringLiteral("ok")); },
             [&] { QTest::keyClick(&dialog, Qt::Key_Escape); });
         QCOMPARE(f.stored().cell(2, 1, 1).value, qint16(300));
+    }
+
+    // After a save that did not reach the file, whatever step failed and whichever save button
+    // was pressed, every way of leaving asks first and then drops the changes, so the next save
+    // of another test writes none of them.
+    void failedSaveLeftWithoutTheQuestion_data()
+    {
+        QTest::addColumn<FaultyFileIo::Step>("step");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("way");
+        for (const auto step : {FaultyFileIo::Step::Create, FaultyFileIo::Step::Write,
+                                FaultyFileIo::Step::Flush, FaultyFileIo::Step::Commit}) {
+            for (const QString &button : {QStringLiteral("ok"), QStringLiteral("aadrk")}) {
+                for (const QString &way : leavingWays()) {
+                    QTest::addRow("%s, %s, %s", qPrintable(FaultyFileIo::stepName(step)),
+                                  qPrintable(button), qPrintable(way))
+                        << step << button << way;
+                }
+            }
+        }
+    }
+
+    void failedSaveLeftWithoutTheQuestion()
+    {
+        QFETCH(FaultyFileIo::Step, step);
+        QFETCH(QString, button);
+        QFETCH(QString, way);
+        GradeFixture f;
+        f.addTest(1, QStringLiteral("KA 1"), QStringLiteral("0"), {200, 250});
+        f.addTest(1, QStringLiteral("KA 2"), QStringLiteral("0"), {400});
+        storeAndChoose(f);
+        const QByteArray before = fileOf(f);
+        const QByteArray expected = f.fileWith({{1, 1, 2, 300}});
+        TestDialog dialog(f.state, false);
+        showActive(&dialog);
+        typeInto(&dialog, 1, QStringLiteral("60"));
+        f.files.failAt(step, f.state.gradeListFile);
+        f.prompter.expect(Prompter::Answer::Cancel, f.state.gradeListFile);
+        click(&dialog, button);
+        QVERIFY(dialog.isVisible());
+        QVERIFY(f.state.gradesChanged);
+        QCOMPARE(fileOf(f), before);
+        f.files.clearFaults();
+        f.prompter.expect(Prompter::Answer::Yes,
+                          QStringLiteral("Wollen Sie ohne zu Speichern diesen Programmteil verlassen?"));
+        leaveBy(&dialog, way);
+        QVERIFY(dialog.isHidden());
+        QVERIFY(f.prompter.done());
+        QCOMPARE(f.value(2, 1, 1), qint16(250));
+        QCOMPARE(fileOf(f), before);
+        saveAnotherTest(f, 1, 2);
+        QCOMPARE(fileOf(f), expected);
     }
 
     // The same for a new test: after the failed save, leaving drops the test as a cancelled

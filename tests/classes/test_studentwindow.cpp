@@ -1004,8 +1004,16 @@ private slots:
             QVERIFY2(shownName.contains(first.section(QLatin1Char(','), 0, 0)), qPrintable(shownName));
             if (print) {
                 QCOMPARE(f.printer.documentsEnded, 1);
-                QVERIFY(f.printer.findText(QStringLiteral("Adler")));
-                QVERIFY(!f.printer.findText(QStringLiteral("Lang")));
+                const auto printed = [&f](const QString &part) {
+                    for (const RecordingPrintDevice::Item &item : f.printer.items) {
+                        if (item.kind == RecordingPrintDevice::Kind::Text && item.text.contains(part))
+                            return true;
+                    }
+                    return false;
+                };
+                QVERIFY(printed(QStringLiteral("Adler")));
+                QVERIFY(!printed(QStringLiteral("Lang")));
+                QVERIFY(!printed(QStringLiteral("Kern")) || action == RosterAction::moveIn);
             }
             break;
         }
@@ -1117,20 +1125,25 @@ private slots:
         QCOMPARE(z.fieldInFile(QStringLiteral("5a07.quk"), 1, 9), QStringLiteral("0711"));
     }
 
-    // Return in any data field saves the open transaction; without one it does nothing.
+    // Return in any data field saves the open transaction, as does the button's access key;
+    // without a transaction Return does nothing.
     void returnInAFieldSaves_data()
     {
         QTest::addColumn<int>("field");
         QTest::addColumn<int>("key");
-        QTest::newRow("surname, Return") << 4 << int(Qt::Key_Return);
-        QTest::newRow("m/w, Return") << 2 << int(Qt::Key_Return);
-        QTest::newRow("telephone, Enter") << 11 << int(Qt::Key_Enter);
+        QTest::addColumn<bool>("alt");
+        QTest::newRow("surname, Return") << 4 << int(Qt::Key_Return) << false;
+        QTest::newRow("m/w, Return") << 2 << int(Qt::Key_Return) << false;
+        QTest::newRow("telephone, Enter") << 11 << int(Qt::Key_Enter) << false;
+        QTest::newRow("first name, Alt+P") << 3 << int(Qt::Key_P) << true;
     }
 
     void returnInAFieldSaves()
     {
         QFETCH(int, field);
         QFETCH(int, key);
+        QFETCH(bool, alt);
+        const Qt::KeyboardModifiers modifiers = alt ? Qt::AltModifier : Qt::NoModifier;
         Zent z;
         z.writeClass(QStringLiteral("5a07.quk"), QStringLiteral("Kopf"), {"mMaier, Hans| 5", "wZorn, Ida| 6"});
         z.open();
@@ -1140,12 +1153,15 @@ private slots:
         z.chooseClass(QStringLiteral("5a"));
         z.chooseStudent(1);
         const QByteArray before = TestFiles::readBytes(z.path(QStringLiteral("5a07.quk")));
-        QTest::keyClick(z.txt(field), Qt::Key(key));
-        QVERIFY(!z.transaction());
-        QCOMPARE(TestFiles::readBytes(z.path(QStringLiteral("5a07.quk"))), before);
+        if (!alt) {
+            QTest::keyClick(z.txt(field), Qt::Key(key));
+            QVERIFY(!z.transaction());
+            QCOMPARE(TestFiles::readBytes(z.path(QStringLiteral("5a07.quk"))), before);
+        }
 
         z.type(4, QStringLiteral("Abt"));
-        QTest::keyClick(z.txt(field), Qt::Key(key));
+        z.txt(field)->setFocus();
+        QTest::keyClick(z.txt(field), Qt::Key(key), modifiers);
         QVERIFY(z.prompter.done());
         QVERIFY(!z.transaction());
         QCOMPARE(z.namesInFile(QStringLiteral("5a07.quk")), (QStringList{"mAbt, Hans", "wZorn, Ida"}));

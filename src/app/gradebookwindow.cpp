@@ -26,6 +26,7 @@
 #include "classes/classfile.h"
 #include "classes/importwizarddialog.h"
 #include "classes/picturedialog.h"
+#include "classes/studentlistwidget.h"
 #include "classes/studentwindow.h"
 #include "final/finalgradedialog.h"
 #include "grades/arithmetic.h"
@@ -39,6 +40,7 @@
 #include "help/tipswindow.h"
 #include "plans/syllabuswindow.h"
 #include "plans/timetablewindow.h"
+#include "platform/numbers.h"
 #include "platform/prompter.h"
 #include "platform/sibling.h"
 #include "print/gradelistprints.h"
@@ -192,7 +194,7 @@ void GradeBookWindow::buildControls()
     m_lst->setGeometry(px(240), px(360), px(1935), px(6690));
     m_lbl[1] = makeLabel(1, QStringLiteral("Schüler"));
     m_lbl[1]->setGeometry(px(2160), px(120), px(1455), px(375));
-    m_lst2 = new QListWidget(central);
+    m_lst2 = new StudentListWidget(central);
     m_lst2->setObjectName(QStringLiteral("lst2"));
     m_lst2->setGeometry(px(2160), px(360), px(2655), px(6690));
     for (int k = 0; k < 3; ++k) {
@@ -335,12 +337,16 @@ void GradeBookWindow::buildMenus()
             &GradeBookWindow::showBasicSettings);
     for (const char *name : {"endnote1", "endnote2"})
         connect(entry(QString::fromLatin1(name)), &QAction::triggered, this,
-                [this]() { requireOpenGradeList(m_state, this); });
+                [this]() {
+                    if (bindGradeList())
+                        requireOpenGradeList(m_state, this);
+                });
     connect(entry(QStringLiteral("mimport")), &QAction::triggered, this, [this] {
         if (refuseDuringStudentTransaction(m_state))
             return;
         ImportWizardDialog wizard(m_state, this);
         wizard.exec();
+        showRosterChange();
     });
     connect(entry(QStringLiteral("bildzu")), &QAction::triggered, this,
             &GradeBookWindow::assignPictures);
@@ -366,6 +372,8 @@ void GradeBookWindow::buildMenus()
     for (const auto &[name, mode] : {std::pair{"yadat", TestSheetsDialog::Mode::sheets},
                                      std::pair{"yeti", TestSheetsDialog::Mode::labels}}) {
         connect(entry(QString::fromLatin1(name)), &QAction::triggered, this, [this, mode] {
+            if (!bindGradeList())
+                return;
             std::array<int, 3> rows = {-1, -1, -1};
             for (int k = 0; k < 3; ++k) {
                 const QList<QListWidgetItem *> selected = m_lst3[k]->selectedItems();
@@ -379,6 +387,8 @@ void GradeBookWindow::buildMenus()
         });
     }
     connect(entry(QStringLiteral("yaproto")), &QAction::triggered, this, [this] {
+        if (!bindGradeList())
+            return;
         std::array<int, 3> rows = {-1, -1, -1};
         for (int k = 0; k < 3; ++k) {
             const QList<QListWidgetItem *> selected = m_lst3[k]->selectedItems();
@@ -394,6 +404,8 @@ void GradeBookWindow::buildMenus()
         }
     });
     connect(entry(QStringLiteral("ystati")), &QAction::triggered, this, [this] {
+        if (!bindGradeList())
+            return;
         int focused = -1;
         int row = -1;
         for (int k = 0; k < 3; ++k) {
@@ -406,17 +418,44 @@ void GradeBookWindow::buildMenus()
         if (selectDiagramTest(m_state, focused, row))
             showTestStatistics(m_state, this);
     });
-    connect(entry(QStringLiteral("yeltern")), &QAction::triggered, this, [this] { printParentLetters(m_state); });
-    connect(entry(QStringLiteral("yprogn")), &QAction::triggered, this, [this] { showPrognosis(m_state, this); });
-    connect(entry(QStringLiteral("ynterm")), &QAction::triggered, this, [this] { showMissedTests(m_state, this); });
-    connect(entry(QStringLiteral("mtendenz")), &QAction::triggered, this, [this] { showTendency(m_state, this); });
-    connect(entry(QStringLiteral("yspie")), &QAction::triggered, this, [this] { printGradeSpreadList(m_state); });
-    connect(entry(QStringLiteral("ydschn")), &QAction::triggered, this, [this] { printStudentAverages(m_state); });
-    connect(entry(QStringLiteral("yglist")), &QAction::triggered, this, [this] { printOverallList(m_state, false); });
-    connect(entry(QStringLiteral("ykglist")), &QAction::triggered, this, [this] { printOverallSummary(m_state); });
+    connect(entry(QStringLiteral("yeltern")), &QAction::triggered, this, [this] {
+        if (bindGradeList())
+            printParentLetters(m_state);
+    });
+    connect(entry(QStringLiteral("yprogn")), &QAction::triggered, this, [this] {
+        if (bindGradeList())
+            showPrognosis(m_state, this);
+    });
+    connect(entry(QStringLiteral("ynterm")), &QAction::triggered, this, [this] {
+        if (bindGradeList())
+            showMissedTests(m_state, this);
+    });
+    connect(entry(QStringLiteral("mtendenz")), &QAction::triggered, this, [this] {
+        if (bindGradeList())
+            showTendency(m_state, this);
+    });
+    connect(entry(QStringLiteral("yspie")), &QAction::triggered, this, [this] {
+        if (bindGradeList())
+            printGradeSpreadList(m_state);
+    });
+    connect(entry(QStringLiteral("ydschn")), &QAction::triggered, this, [this] {
+        if (bindGradeList())
+            printStudentAverages(m_state);
+    });
+    connect(entry(QStringLiteral("yglist")), &QAction::triggered, this, [this] {
+        if (bindGradeList())
+            printOverallList(m_state, false);
+    });
+    connect(entry(QStringLiteral("ykglist")), &QAction::triggered, this, [this] {
+        if (bindGradeList())
+            printOverallSummary(m_state);
+    });
     connect(entry(QStringLiteral("yptab")), &QAction::triggered, this, &GradeBookWindow::showPointsTable);
     entry(QStringLiteral("yglcsv"))->setEnabled(true);
-    connect(entry(QStringLiteral("yglcsv")), &QAction::triggered, this, [this] { saveOverallListCsv(m_state, this); });
+    connect(entry(QStringLiteral("yglcsv")), &QAction::triggered, this, [this] {
+        if (bindGradeList())
+            saveOverallListCsv(m_state, this);
+    });
     connect(dynShow, &QAction::triggered, this, [this](bool checked) {
         m_state.settings.showDynInput = checked;
         m_state.dialogResult = 0;
@@ -680,8 +719,10 @@ void GradeBookWindow::wireGradeLists()
     wire("yschlnot", &GradeBookWindow::showStudentGradesFromPopup);
     wire("yschldat", &GradeBookWindow::showStudentDataFromPopup);
     wire("yndyn", &GradeBookWindow::makeDynamicList);
-    connect(entry(QStringLiteral("ydein")), &QAction::triggered, this,
-            &GradeBookWindow::dynamicInputRequested);
+    connect(entry(QStringLiteral("ydein")), &QAction::triggered, this, [this] {
+        if (bindGradeList())
+            emit dynamicInputRequested();
+    });
     updateGradeListEntries();
 }
 
@@ -717,6 +758,54 @@ void GradeBookWindow::openGradeList(int row)
     updateGradeListEntries();
     if (m_state.gradeList.dynTest > 0 && m_state.settings.showDynInput)
         emit dynamicInputRequested();
+}
+
+bool GradeBookWindow::bindGradeList()
+{
+    bool changed = false;
+    const bool bound = bindOpenGradeList(m_state, &changed);
+    if (changed) {
+        if (m_state.gradeListFile.isEmpty()) {
+            hideGradeColumns();
+            selectOpenGradeList();
+            updateGradeListEntries();
+        } else {
+            showGradeList();
+        }
+    }
+    return bound;
+}
+
+int GradeBookWindow::boundStudent(int row)
+{
+    if (row < 1)
+        return 0;
+    // The line chosen belongs to the student whose number the list's row holds; the list may
+    // put him elsewhere once it is bound to its class as it is now.
+    const GradeListBinding &rows = m_state.gradeListRows;
+    const bool known = rows.bound() && row <= rows.count;
+    const QString number = known ? rows.numbers[row] : QString();
+    if (!bindGradeList())
+        return 0;
+    if (!known)
+        return row <= m_state.roster.count ? row : 0;
+    for (int s = 1; s <= m_state.roster.count; ++s) {
+        if (Numbers::numericValue(m_state.roster.students[s].studentNumber)
+            == Numbers::numericValue(number)) {
+            m_lst2->setCurrentRow(s - 1);
+            return s;
+        }
+    }
+    m_state.prompter.message(QStringLiteral("Der Schüler ist nicht mehr in der Klasse ")
+                                 + m_state.activeClass + QLatin1Char('.'),
+                             Prompter::Icon::Information);
+    return 0;
+}
+
+void GradeBookWindow::showRosterChange()
+{
+    if (rematchGradeList(m_state))
+        showGradeList();
 }
 
 void GradeBookWindow::updateGradeListEntries()
@@ -771,7 +860,7 @@ void GradeBookWindow::openStudentGrades()
         refuseDuringStudentTransaction(m_state);
         return;
     }
-    const int student = selectedStudent();
+    const int student = boundStudent(selectedStudent());
     if (student == 0)
         return;
     m_state.roster.currentStudent = student;
@@ -801,8 +890,13 @@ void GradeBookWindow::showStudentDataFromPopup()
         Sibling::switchTo(m_state.programFolder);
         return;
     }
+    // The student window shows the loaded roster: the list's own class, with this student in
+    // the place the class file gives him now.
+    const int bound = boundStudent(student);
+    if (bound == 0)
+        return;
     if (auto *students = qobject_cast<StudentWindow *>(m_studentWindow))
-        students->showStudentData(student);
+        students->showStudentData(bound);
 }
 
 void GradeBookWindow::openTest(int column)
@@ -812,7 +906,7 @@ void GradeBookWindow::openTest(int column)
         return;
     }
     const int test = selectedTest(column + 1);
-    if (test > 0)
+    if (test > 0 && bindGradeList())
         emit testRequested(column + 1, test);
 }
 
@@ -822,11 +916,14 @@ void GradeBookWindow::newTest(int column)
         refuseDuringStudentTransaction(m_state);
         return;
     }
-    emit testRequested(column + 1, 0);
+    if (bindGradeList())
+        emit testRequested(column + 1, 0);
 }
 
 void GradeBookWindow::makeDynamicList()
 {
+    if (!bindGradeList())
+        return;
     openDynamicPointList(m_state, selectedTest(1), this);
     updateGradeListEntries();
 }
@@ -860,6 +957,8 @@ void GradeBookWindow::changeGradeList()
         m_state.prompter.refuse(QStringLiteral("Keine Notenliste aktiv."));
         return;
     }
+    if (!bindGradeList())
+        return;
     m_state.dialogResult = 1;
     GradeListDialog dialog(m_state, this);
     const bool saved = dialog.exec() == QDialog::Accepted;

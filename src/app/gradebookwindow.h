@@ -41,6 +41,9 @@ public:
     void showGradeList();
     // Opens the grade list of line `row` of the list of grade lists, as a click on it does.
     void openGradeList(int row);
+    // After the students of the loaded class changed: when it is the open grade list's class,
+    // the list is matched to them and shown anew.
+    void showRosterChange();
 
     // The student selected in the student list (1..n), 0 when none is.
     int selectedStudent() const;
@@ -100,6 +103,12 @@ private:
     bool gradeListSelected() const;
     void selectOpenGradeList();
     void updateGradeListEntries();
+    // The open grade list bound to its own class as it is now (`bindOpenGradeList`) and shown
+    // anew when that changed it. False when nothing may use it now.
+    bool bindGradeList();
+    // The student (1..count) of the loaded roster whose results line `row` (1..) of the student
+    // list shows, after the list was bound; 0 when there is none (any more).
+    int boundStudent(int row);
     void quitProgram();
     void showInfo();
     void showBasicSettings();

@@ -47,6 +47,7 @@ struct WorkingState
 
     GradeList gradeList;
     QString gradeListFile;                    // file name of the open grade list, or empty
+    GradeListBinding gradeListRows;           // the class and students its rows belong to
     qint16 currentGroup = 0;
     qint16 currentTest = 0;
     bool gradesChanged = false;

@@ -20,6 +20,7 @@
 #include "app/basicsettingsdialog.h"
 #include "app/filecatalog.h"
 #include "app/guards.h"
+#include "app/views.h"
 #include "app/workingstate.h"
 #include "classes/classdialog.h"
 #include "classes/classfile.h"
@@ -28,7 +29,9 @@
 #include "classes/picturedialog.h"
 #include "classes/splitcopydialog.h"
 #include "classes/studentchanges.h"
+#include "classes/studentlistwidget.h"
 #include "classes/studentpicture.h"
+#include "grades/gradelistfile.h"
 #include "platform/numbers.h"
 #include "platform/prompter.h"
 #include "print/namelistdialog.h"
@@ -166,7 +169,7 @@ void StudentWindow::buildControls()
     m_lst1->setObjectName(QStringLiteral("lst1"));
     m_lst1->setSortingEnabled(true);
     m_lst1->setFixedWidth(96);
-    m_lst2 = new QListWidget;
+    m_lst2 = new StudentListWidget;
     m_lst2->setObjectName(QStringLiteral("lst2"));
     m_lst2->setSortingEnabled(true);
     m_lst2->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -271,12 +274,14 @@ void StudentWindow::buildControls()
     lowerRow->addLayout(lower, 1);
     lowerRow->addLayout(pictureColumn);
 
-    m_ok = new QPushButton(QStringLiteral("Änderungen speichern"));
+    m_ok = new QPushButton(QStringLiteral("Änderungen s&peichern"));
+    // Return in a data field presses it (fieldKey); shown as the window's default.
+    m_ok->setDefault(true);
     m_ok->setObjectName(QStringLiteral("ok"));
     m_esc = new QPushButton(QStringLiteral("Abbrechen"));
     m_esc->setObjectName(QStringLiteral("esc"));
     connect(m_ok, &QPushButton::clicked, this, &StudentWindow::saveChanges);
-    connect(m_esc, &QPushButton::clicked, this, &StudentWindow::closeTransaction);
+    connect(m_esc, &QPushButton::clicked, this, &StudentWindow::cancelTransaction);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_ok);
@@ -350,6 +355,7 @@ void StudentWindow::buildMenus()
             return;
         ImportWizardDialog wizard(m_state, this);
         wizard.exec();
+        followRosterChange();
     });
     connect(close, &QAction::triggered, this, &QWidget::hide);
     connect(grades, &QAction::triggered, this, &QWidget::hide);
@@ -552,6 +558,13 @@ void StudentWindow::chooseClass(int row)
     m_busy = false;
     fillStudentList();
     clearStudentDisplay();
+    followRosterChange();
+}
+
+void StudentWindow::followRosterChange()
+{
+    if (rematchGradeList(m_state))
+        m_state.views->showGradeList();
 }
 
 void StudentWindow::chooseStudent(int row)
@@ -575,6 +588,12 @@ bool StudentWindow::fieldKey(int index, QKeyEvent *key)
 {
     if (index == Header || isNavigationKey(key->key()))
         return false;
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        // Return saves the open transaction; without one there is nothing to save.
+        if (transactionOpen() && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
+            m_ok->click();
+        return true;
+    }
     openTransaction();
     if (index != Sex)
         return false;
@@ -636,6 +655,27 @@ void StudentWindow::closeTransaction()
     m_lst2->setEnabled(true);
 }
 
+void StudentWindow::cancelTransaction()
+{
+    closeTransaction();
+    // The list may show another class than the loaded one: a class loaded from elsewhere during
+    // the transaction is listed now.
+    const ClassRoster &roster = m_state.roster;
+    bool listed = m_lst2->count() == roster.count;
+    for (int s = 1; listed && s <= roster.count; ++s)
+        listed = m_lst2->item(s - 1)->text() == listEntry(s, roster.students[s].nameField);
+    if (!listed) {
+        fillStudentList();
+        m_state.roster.currentStudent = 0;
+    }
+    // The fields show what is stored, nothing typed.
+    showStudent();
+    const int current = m_state.roster.currentStudent;
+    const QSignalBlocker blocker(m_lst2);
+    if (current >= 1 && current <= roster.count)
+        m_lst2->setCurrentRow(current - 1);
+}
+
 void StudentWindow::saveChanges()
 {
     StudentFieldTexts fields;
@@ -648,6 +688,7 @@ void StudentWindow::saveChanges()
             return dialog.exec() == QDialog::Accepted && m_state.dialogResult == 0;
         });
     m_busy = false;
+    followRosterChange();
     if (result.finished) {
         fillStudentList();
         clearStudentDisplay();
@@ -693,6 +734,7 @@ void StudentWindow::deleteStudent()
     if (!saveClass(m_state))
         loadClass(m_state); // the file still holds him: show what it holds
     m_busy = false;
+    followRosterChange();
     fillStudentList();
     clearStudentDisplay();
     closeTransaction();
@@ -792,6 +834,7 @@ void StudentWindow::formGroups()
     SplitCopyDialog dialog(m_state, marked, this);
     const bool started = dialog.exec() == QDialog::Accepted;
     m_busy = false;
+    followRosterChange();
     if (started) {
         // The roster was loaded anew: the list shows it, and no student of the old list stays
         // chosen.

@@ -76,6 +76,10 @@ private:
     bool fieldKey(int index, QKeyEvent *key);
     void openTransaction();
     void closeTransaction();
+    // "Abbrechen": the transaction ends and the fields show the stored values again.
+    void cancelTransaction();
+    // After the window changed the loaded roster: the open grade list of that class follows.
+    void followRosterChange();
     void saveChanges();
     void startAdmission();
     void deleteStudent();

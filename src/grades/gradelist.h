@@ -75,3 +75,15 @@ struct GradeList
     GradeCell &cell(int row, int group, int test) { return rows[row].cells[group][test]; }
     const GradeCell &cell(int row, int group, int test) const { return rows[row].cells[group][test]; }
 };
+
+// The students whose results the rows of the open grade list hold: the class it was read or
+// written with and the student numbers of its rows 1..n in row order (as the class file holds
+// them). Not bound for a list built in memory that was never read or written.
+struct GradeListBinding
+{
+    QString designation;           // empty: not bound
+    std::array<QString, GradeList::maxRows + 1> numbers; // 1..count
+    int count = 0;
+
+    bool bound() const { return !designation.isEmpty(); }
+};

@@ -35,6 +35,60 @@ int rosterCount(const WorkingState &state)
     return std::clamp(state.roster.count, 0, ClassRoster::maxStudents);
 }
 
+// A student's row as a load starts it: "X" (-2) in every result cell, absent days as the list
+// starts them.
+void initialiseRow(GradeRow &row, qint16 absentDays)
+{
+    row = GradeRow{};
+    row.absentDays = absentDays;
+    for (int g = 1; g <= GradeList::maxGroups; ++g) {
+        for (int t = 1; t <= GradeGroup::maxTests; ++t)
+            row.cell(g, t).value = -2;
+    }
+}
+
+// A dynamic point list counts from 0 for every student.
+void startDynamicCells(GradeList &list, int students)
+{
+    if (list.dynTest < 1)
+        return;
+    for (int s = 1; s <= students; ++s) {
+        GradeCell &cell = list.cell(s, 1, list.dynTest);
+        if (cell.value < 0)
+            cell.value = 0;
+    }
+}
+
+bool sameDesignation(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Refuses to write the open grade list over a roster its rows do not belong to.
+bool refuseForeignRoster(WorkingState &state)
+{
+    if (gradeListMatchesRoster(state))
+        return false;
+    const GradeListBinding &binding = state.gradeListRows;
+    QString text;
+    if (!sameDesignation(binding.designation, state.activeClass)) {
+        text = QStringLiteral("Die Notenliste ") + state.gradeListFile
+            + QStringLiteral(" gehört zur Klasse ") + binding.designation
+            + (state.activeClass.isEmpty()
+                   ? QStringLiteral(", es ist aber keine Klasse geladen.")
+                   : QStringLiteral(", geladen ist aber die Klasse ") + state.activeClass
+                         + QLatin1Char('.'));
+    } else {
+        text = QStringLiteral("Die Schüler der Klasse ") + binding.designation
+            + QStringLiteral(" haben sich geändert, seit die Notenliste ") + state.gradeListFile
+            + QStringLiteral(" geladen wurde.");
+    }
+    state.prompter.refuse(text + QStringLiteral("\nDie Notenliste wurde NICHT gespeichert; "
+                                                "bitte öffnen Sie sie neu."));
+    state.dialogResult = WorkingState::cancelled;
+    return true;
+}
+
 // Step 2 of a load: every table back to its start, result cells of students "X" (-2).
 void initialiseForLoad(GradeList &list)
 {
@@ -291,13 +345,8 @@ bool loadGradeList(WorkingState &state, GradeListLoadReport *report)
     }
 
     const int n = rosterCount(state);
-    if (list.dynTest >= 1) {
-        for (int s = 1; s <= n; ++s) {
-            GradeCell &cell = list.cell(s, 1, list.dynTest);
-            if (cell.value < 0)
-                cell.value = 0;
-        }
-    }
+    startDynamicCells(list, n);
+    bindGradeListToRoster(state);
     if (found.reordered) {
         computeClassAverages(list, n);
         computeAllStudentAverages(list, n);
@@ -311,7 +360,7 @@ bool loadGradeList(WorkingState &state, GradeListLoadReport *report)
 
 bool saveGradeList(WorkingState &state)
 {
-    if (refuseOddFileName(state))
+    if (refuseOddFileName(state) || refuseForeignRoster(state))
         return false;
     const int n = rosterCount(state);
     // Whatever changed the results or weights, the averages written are those of what is written:
@@ -351,4 +400,70 @@ bool saveGradeList(WorkingState &state)
     const bool written = writer.commit();
     state.dialogResult = 0;
     return written;
+}
+
+void bindGradeListToRoster(WorkingState &state)
+{
+    GradeListBinding &binding = state.gradeListRows;
+    binding = GradeListBinding{};
+    binding.designation = state.activeClass;
+    binding.count = rosterCount(state);
+    for (int s = 1; s <= binding.count; ++s)
+        binding.numbers[s] = state.roster.students[s].studentNumber;
+}
+
+bool gradeListMatchesRoster(const WorkingState &state)
+{
+    const GradeListBinding &binding = state.gradeListRows;
+    if (!binding.bound())
+        return true;
+    if (!sameDesignation(binding.designation, state.activeClass) || binding.count != rosterCount(state))
+        return false;
+    for (int s = 1; s <= binding.count; ++s) {
+        if (Numbers::numericValue(binding.numbers[s])
+            != Numbers::numericValue(state.roster.students[s].studentNumber))
+            return false;
+    }
+    return true;
+}
+
+bool rematchGradeList(WorkingState &state)
+{
+    const GradeListBinding &binding = state.gradeListRows;
+    if (state.gradeListFile.isEmpty() || !binding.bound()
+        || !sameDesignation(binding.designation, state.activeClass))
+        return false;
+    if (gradeListMatchesRoster(state))
+        return true;
+    GradeList &list = state.gradeList;
+    const std::array<GradeRow, GradeList::maxRows + 1> before = list.rows;
+    std::array<bool, GradeList::maxRows + 1> taken{};
+    // The row stored for a student number: the one in the student's own place first, as a
+    // load matches them, else the first one not taken yet.
+    auto rowOf = [&](int student, double number) {
+        if (student <= binding.count && !taken[student]
+            && Numbers::numericValue(binding.numbers[student]) == number)
+            return student;
+        for (int r = 1; r <= binding.count; ++r) {
+            if (!taken[r] && Numbers::numericValue(binding.numbers[r]) == number)
+                return r;
+        }
+        return 0;
+    };
+    const int n = rosterCount(state);
+    for (int s = 1; s <= GradeList::maxRows; ++s) {
+        const int r = s <= n ? rowOf(s, Numbers::numericValue(state.roster.students[s].studentNumber))
+                             : 0;
+        if (r > 0) {
+            taken[r] = true;
+            list.rows[s] = before[r];
+        } else {
+            initialiseRow(list.rows[s], list.dynAchievable);
+        }
+    }
+    startDynamicCells(list, n);
+    computeClassAverages(list, n);
+    computeAllStudentAverages(list, n);
+    bindGradeListToRoster(state);
+    return true;
 }

@@ -49,5 +49,21 @@ bool loadGradeList(WorkingState &state, GradeListLoadReport *report = nullptr);
 // Computes every average of the open grade list (students, class, tests and groups), then
 // writes it with the rows of the present roster in roster order, replacing the file atomically.
 // So no caller can write averages that belong to results or weights of before. A cancelled or
-// failed write keeps the previous file whole. False then.
+// failed write keeps the previous file whole. False then. A list whose rows belong to another
+// class, or to the students its class had before (`gradeListMatchesRoster` false), is refused
+// with a message and nothing is written: its results would land on the wrong students.
 bool saveGradeList(WorkingState &state);
+
+// From now on the rows of the open grade list belong to the students of the present roster
+// (`loadGradeList` and the creation of a list do this).
+void bindGradeListToRoster(WorkingState &state);
+// True when the rows of the open grade list belong to the present roster: the list is bound to
+// `activeClass` and to its students in roster order, or it was never bound.
+bool gradeListMatchesRoster(const WorkingState &state);
+// When the open grade list belongs to `activeClass`, moves its rows to that class's students as
+// the roster holds them now, by student number, as a load from its file would place them: a
+// student without a row gets "X" in every result, the row of a student no longer there is
+// dropped; the averages are computed anew. True when the list belongs to `activeClass` (its
+// rows match the roster afterwards); false, changing nothing, when it belongs to another class,
+// is not bound or none is open.
+bool rematchGradeList(WorkingState &state);

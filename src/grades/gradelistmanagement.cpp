@@ -1,6 +1,7 @@
 #include "gradelistmanagement.h"
 
 #include "app/filecatalog.h"
+#include "app/guards.h"
 #include "app/workingstate.h"
 #include "classes/classfile.h"
 #include "grades/gradelistfile.h"
@@ -134,12 +135,21 @@ bool writeGradeList(WorkingState &state, const GradeList &list, const QString &f
 {
     const GradeList previous = state.gradeList;
     const QString previousFile = state.gradeListFile;
+    const GradeListBinding previousRows = state.gradeListRows;
+    const bool sameList = fileName == previousFile && previousRows.bound();
     state.gradeList = list;
     state.gradeListFile = fileName;
-    if (loadClass(state) && saveGradeList(state))
-        return true;
+    if (loadClass(state)) {
+        // A changed list keeps each student's results, wherever the class file puts him now;
+        // a new list has none yet.
+        if (!sameList || !rematchGradeList(state))
+            bindGradeListToRoster(state);
+        if (saveGradeList(state))
+            return true;
+    }
     state.gradeList = previous;
     state.gradeListFile = previousFile;
+    state.gradeListRows = previousRows;
     return false;
 }
 
@@ -154,6 +164,46 @@ void closeGradeList(WorkingState &state)
     list.groupMode = GroupMode::noGroups;
     list.dynTest = 0;
     state.gradeListFile.clear();
+    state.gradeListRows = GradeListBinding{};
+}
+
+bool bindOpenGradeList(WorkingState &state, bool *changed)
+{
+    if (changed)
+        *changed = false;
+    const GradeListBinding &binding = state.gradeListRows;
+    if (state.gradeListFile.isEmpty() || !binding.bound())
+        return true;
+    if (binding.designation.compare(state.activeClass, Qt::CaseInsensitive) != 0) {
+        // Another class is loaded: the list's own class is loaded again, unless the student
+        // window is in the middle of changing a student of the class it shows.
+        if (refuseDuringStudentTransaction(state))
+            return false;
+        const QString previousClass = state.activeClass;
+        state.activeClass = binding.designation;
+        if (findClass(state) < 0) {
+            state.activeClass = previousClass;
+            state.dialogResult = 0;
+            state.prompter.refuse(QStringLiteral("Zugehörige Klasse nicht gefunden!"));
+            closeGradeList(state);
+            if (changed)
+                *changed = true;
+            return false;
+        }
+        if (changed)
+            *changed = true;
+        if (!loadClass(state)) {
+            // A class read only in part never gets the list's rows.
+            closeGradeList(state);
+            return false;
+        }
+    }
+    if (!gradeListMatchesRoster(state)) {
+        rematchGradeList(state);
+        if (changed)
+            *changed = true;
+    }
+    return true;
 }
 
 std::optional<QString> chooseNewGradeListFile(WorkingState &state, const QString &designation,

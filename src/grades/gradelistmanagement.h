@@ -34,6 +34,15 @@ struct GradeListConfirmation
 // after the open one was deleted, so that nothing can later write an emptied list over a file.
 void closeGradeList(WorkingState &state);
 
+// Before anything shows, prints or saves the open grade list: its own class becomes the loaded
+// one again if another class was loaded meanwhile (the student window's choice, a move, an
+// import), and its rows are matched to that class's students as they are now, by student
+// number. Refused while a student transaction is open and another class would have to be
+// loaded. A class that is gone or cannot be read closes the list (nothing of it is written
+// then). True when the list is bound to the loaded roster, or none is open. `changed` tells
+// whether the roster or the rows changed, so the list must be shown anew.
+bool bindOpenGradeList(WorkingState &state, bool *changed = nullptr);
+
 // The file name for a new grade list of `designation` and `subject`: the subject's first letter
 // in lower case, or, when that name is taken (or the subject does not begin with a letter a-z),
 // the first of the letters a to y that gives a free name. Names are compared with the file

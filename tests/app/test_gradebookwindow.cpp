@@ -19,6 +19,33 @@ class TestGradeBookWindow : public QObject
     Q_OBJECT
 
 private slots:
+    // The lines begin with the overall grade; typing a name's first letters still selects the
+    // first student whose name begins with them.
+    void typingANameSelectsTheStudent_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("student");
+        QTest::newRow("one letter") << QStringLiteral("z") << 2;
+        QTest::newRow("two letters") << QStringLiteral("ma") << 4;
+        QTest::newRow("upper case") << QStringLiteral("AD") << 3;
+        QTest::newRow("no match keeps the selection") << QStringLiteral("q") << 0;
+    }
+
+    void typingANameSelectsTheStudent()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, student);
+        GradeBook book;
+        book.addClassWithLists({{QStringLiteral("m5a.n07"), ProgramFolder::simpleList(QStringLiteral("Mathe"), {230, 480})}});
+        book.open();
+        book.openList(QStringLiteral("m5a.n07"));
+        QListWidget *students = book.list(QStringLiteral("lst2"));
+        QVERIFY(students->item(1)->text().startsWith(QLatin1Char('!')));
+        students->setFocus();
+        QTest::keyClicks(students, typed);
+        QCOMPARE(book.window->selectedStudent(), student);
+    }
+
     void menuBarFollowsTheMenuTable()
     {
         GradeBook book;

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QApplication>
+#include <QCheckBox>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,12 +17,17 @@
 
 #include "app/gradebookwindow.h"
 #include "app/guards.h"
+#include "app/startup.h"
 #include "classes/classfile.h"
 #include "grades/gradelistfile.h"
 #include "classes/studentpicture.h"
+#include "classes/studentlistwidget.h"
 #include "classes/studentwindow.h"
 #include "classfixture.h"
+#include "gradebook.h"
 #include "modal.h"
+#include "programfolder.h"
+#include "recordingprintdevice.h"
 
 namespace {
 
@@ -92,6 +99,146 @@ struct Zent : ClassFolder
         return entries;
     }
 };
+
+
+// The main window with the grade list "m5a.n07" of class 5a open and the student window beside
+// it, wired as at start-up. 5a: Bauer, Zorn, Adler, Maier (numbers 1 to 4), whose results in
+// "KA 1" are 1,50, 2,50, 3,50 and 4,50; 7b: Kern, Lang, Ott (11 to 13); 8c is empty.
+struct ListBesideStudents
+{
+    ProgramFolder folder;
+    ScriptedPrompter prompter;
+    WorkingState state{prompter};
+    RecordingPrintDevice printer;
+    std::unique_ptr<GradeBookWindow> book;
+    std::unique_ptr<StudentWindow> win;
+    std::unique_ptr<MainViews> views;
+    QByteArray originalList;
+
+    static qint16 resultOf(int number) { return qint16(50 + 100 * number); }
+
+    ListBesideStudents()
+    {
+        folder.writeClass(QStringLiteral("5a"), GradeBook::students);
+        folder.writeClass(QStringLiteral("7b"), {QStringLiteral("mKern, Udo"), QStringLiteral("fLang, Ina"),
+                                                 QStringLiteral("mOtt, Tom")}, 11);
+        folder.writeClass(QStringLiteral("8c"), {});
+        GradeList list;
+        list.title = QStringLiteral("Mathe");
+        list.groups[1].weight = QStringLiteral("100%");
+        list.groups[1].testCount = 1;
+        list.groups[1].tests[1] = Test{QStringLiteral("KA 1"), QStringLiteral("1.10."), QStringLiteral("100%"),
+                                       QStringLiteral("0")};
+        for (int s = 1; s <= 4; ++s)
+            list.cell(s, 1, 1).value = resultOf(s);
+        folder.writeGradeList(QStringLiteral("m5a.n07"), QStringLiteral("5a"), list);
+        originalList = TestFiles::readBytes(folder.file(QStringLiteral("m5a.n07")));
+
+        state.programFolder = folder.path();
+        state.settings.schoolYear = folder.schoolYear();
+        state.printer = &printer;
+        book = std::make_unique<GradeBookWindow>(state);
+        win = std::make_unique<StudentWindow>(state);
+        book->setStudentWindow(win.get());
+        views = std::make_unique<MainViews>(*book, *win);
+        state.views = views.get();
+        connectGradeDialogs(state, *book);
+        book->showYearCaption();
+        listClassesOfYear(state);
+        book->listGradeListsOfYear();
+        win->refreshClassList();
+        book->show();
+        win->show();
+        QVERIFY(QTest::qWaitForWindowExposed(win.get()));
+        QListWidget *lists = bookList("lst");
+        const auto found = lists->findItems(QStringLiteral("m5a.n07"), Qt::MatchEndsWith);
+        QCOMPARE(found.size(), 1);
+        QTest::mouseClick(lists->viewport(), Qt::LeftButton, {}, lists->visualItemRect(found.first()).center());
+        QCOMPARE(state.gradeListFile, QStringLiteral("m5a.n07"));
+    }
+
+    QListWidget *bookList(const QString &name) const { return book->findChild<QListWidget *>(name); }
+    QListWidget *list(const char *name) const { return win->findChild<QListWidget *>(QLatin1String(name)); }
+    QLineEdit *txt(int i) const { return win->findChild<QLineEdit *>(QStringLiteral("txt(%1)").arg(i)); }
+
+    void click(QListWidget *target, int row)
+    {
+        QTest::mouseClick(target->viewport(), Qt::LeftButton, {}, target->visualItemRect(target->item(row)).center());
+    }
+    void chooseClass(const QString &designation)
+    {
+        click(list("lst1"), list("lst1")->row(list("lst1")->findItems(designation, Qt::MatchExactly).first()));
+    }
+    void chooseStudent(const QString &surname)
+    {
+        const auto found = list("lst2")->findItems(surname, Qt::MatchContains);
+        QCOMPARE(found.size(), 1);
+        click(list("lst2"), list("lst2")->row(found.first()));
+    }
+    void type(int field, const QString &text)
+    {
+        txt(field)->setFocus();
+        txt(field)->selectAll();
+        QTest::keyClicks(txt(field), text);
+    }
+    void save() { QTest::mouseClick(win->findChild<QPushButton *>(QStringLiteral("ok")), Qt::LeftButton); }
+
+    // Every file of the program folder with its bytes.
+    QMap<QString, QByteArray> files() const
+    {
+        QMap<QString, QByteArray> all;
+        for (const QString &name : QDir(folder.path()).entryList(QDir::Files))
+            all.insert(name, TestFiles::readBytes(folder.file(name)));
+        return all;
+    }
+
+    // What the grade list file must hold when nothing was entered: the list as it was stored,
+    // opened anew with class 5a as its file is now and saved, as a restart would do it.
+    QByteArray reopenedAndSaved() const
+    {
+        QTemporaryDir dir;
+        TestFiles::writeBytes(dir.filePath(QStringLiteral("5a07.quk")),
+                              TestFiles::readBytes(folder.file(QStringLiteral("5a07.quk"))));
+        TestFiles::writeBytes(dir.filePath(QStringLiteral("m5a.n07")), originalList);
+        ScriptedPrompter quiet;
+        WorkingState fresh(quiet);
+        fresh.programFolder = dir.path() + QLatin1Char('/');
+        fresh.settings.schoolYear = folder.schoolYear();
+        fresh.activeClass = QStringLiteral("5a");
+        fresh.gradeListFile = QStringLiteral("m5a.n07");
+        if (!loadClass(fresh) || !loadGradeList(fresh) || !saveGradeList(fresh))
+            return {};
+        return TestFiles::readBytes(dir.filePath(QStringLiteral("m5a.n07")));
+    }
+};
+
+// The student numbers of a class file, in file order.
+QStringList numbersInClassFile(const QString &path)
+{
+    const QStringList lines = TestFiles::readLines(path);
+    QStringList numbers;
+    for (int i = 3; i < lines.size(); i += 10)
+        numbers << lines[i].trimmed();
+    return numbers;
+}
+
+// The rows of a grade-list file of one group with one test: each row's key and its result in
+// the test, "key:value".
+QStringList keyedResults(const QString &path)
+{
+    const QStringList lines = TestFiles::readLines(path);
+    const int rows = lines.value(2).trimmed().toInt();
+    QStringList results;
+    for (int r = 1; r <= rows; ++r) {
+        const int start = 15 + 8 * r; // 8 header lines, 7 of the group, 8 per row
+        results << lines.value(start).trimmed() + QLatin1Char(':') + lines.value(start + 6).trimmed();
+    }
+    return results;
+}
+
+enum class RosterAction { chooseOtherClass, chooseEmptyClass, admitFirst, admitFromOtherClass, rename,
+                          deleteStudent, moveOut, moveIn, splitGirlsOut };
+enum class GradePath { testSave, testPrintAndSave, singleGradesSave };
 
 void writeJpeg(const QString &path)
 {
@@ -729,6 +876,331 @@ private slots:
         QCOMPARE(z.list("lst1")->count(), 1);
         QCOMPARE(z.list("lst1")->item(0)->text(), QStringLiteral("6b"));
         QCOMPARE(TestFiles::readLines(z.path(QStringLiteral("6b07.quk"))).value(1), QStringLiteral("Quelle"));
+    }
+
+    // Every action of the student window with the grade list of 5a open, then every way the
+    // grade dialogs save it: the file holds each student's own results, keyed with his number,
+    // in the order of the class as it is now, and nothing else in the folder changed but the
+    // class files of the action.
+    void studentWindowChangesTheRosterUnderTheOpenGradeList_data()
+    {
+        QTest::addColumn<RosterAction>("action");
+        QTest::addColumn<QStringList>("classFilesChanged");
+        QTest::addColumn<GradePath>("path");
+        const QList<std::tuple<const char *, RosterAction, QStringList>> actions = {
+            {"choose 7b", RosterAction::chooseOtherClass, {}},
+            {"choose empty 8c", RosterAction::chooseEmptyClass, {}},
+            {"admit first", RosterAction::admitFirst, {"5a07.quk"}},
+            {"admit from 7b", RosterAction::admitFromOtherClass, {"5a07.quk"}},
+            {"rename", RosterAction::rename, {"5a07.quk"}},
+            {"delete", RosterAction::deleteStudent, {"5a07.quk"}},
+            {"move out", RosterAction::moveOut, {"5a07.quk", "7b07.quk"}},
+            {"move in", RosterAction::moveIn, {"5a07.quk", "7b07.quk"}},
+            {"split girls out", RosterAction::splitGirlsOut, {"5a07.quk", "7b07.quk"}}};
+        const QList<std::pair<const char *, GradePath>> paths = {
+            {"Speichern", GradePath::testSave},
+            {"Drucken u. Speichern", GradePath::testPrintAndSave},
+            {"Einzelnoten Speichern", GradePath::singleGradesSave}};
+        for (const auto &[actionName, action, changed] : actions) {
+            for (const auto &[pathName, path] : paths)
+                QTest::addRow("%s, %s", actionName, pathName) << action << changed << path;
+        }
+    }
+
+    void studentWindowChangesTheRosterUnderTheOpenGradeList()
+    {
+        QFETCH(RosterAction, action);
+        QFETCH(QStringList, classFilesChanged);
+        QFETCH(GradePath, path);
+        ListBesideStudents f;
+        const QMap<QString, QByteArray> before = f.files();
+
+        switch (action) {
+        case RosterAction::chooseOtherClass:
+            f.chooseClass(QStringLiteral("7b"));
+            break;
+        case RosterAction::chooseEmptyClass:
+            f.chooseClass(QStringLiteral("8c"));
+            break;
+        case RosterAction::admitFirst:
+        case RosterAction::admitFromOtherClass:
+            f.chooseClass(action == RosterAction::admitFirst ? QStringLiteral("5a") : QStringLiteral("7b"));
+            f.win->entry(QStringLiteral("mneu"))->trigger();
+            f.type(1, QStringLiteral("5a"));
+            f.type(2, QStringLiteral("w"));
+            f.type(3, QStringLiteral("Ada"));
+            f.type(4, QStringLiteral("Aal"));
+            f.save();
+            break;
+        case RosterAction::rename:
+            f.chooseClass(QStringLiteral("5a"));
+            f.chooseStudent(QStringLiteral("Zorn"));
+            f.type(4, QStringLiteral("Abel"));
+            f.save();
+            break;
+        case RosterAction::deleteStudent:
+            f.chooseClass(QStringLiteral("5a"));
+            f.chooseStudent(QStringLiteral("Bauer"));
+            f.prompter.expect(Answer::Yes, QStringLiteral("Bauer, Anna\nLöschen?"));
+            f.win->entry(QStringLiteral("mlosch"))->trigger();
+            break;
+        case RosterAction::moveOut:
+            f.chooseClass(QStringLiteral("5a"));
+            f.chooseStudent(QStringLiteral("Bauer"));
+            f.type(1, QStringLiteral("7b"));
+            f.save();
+            break;
+        case RosterAction::moveIn:
+            f.chooseClass(QStringLiteral("7b"));
+            f.chooseStudent(QStringLiteral("Kern"));
+            f.type(1, QStringLiteral("5a"));
+            f.save();
+            break;
+        case RosterAction::splitGirlsOut:
+            f.chooseClass(QStringLiteral("5a"));
+            whenModalOpens([](QWidget *dialog) {
+                for (const char *name : {"woher", "wohin"}) {
+                    auto *classes = dialog->findChild<QListWidget *>(QLatin1String(name));
+                    classes->setCurrentItem(classes->findItems(QLatin1String(name) == QLatin1String("woher")
+                                                                   ? QStringLiteral("5a") : QStringLiteral("7b"),
+                                                               Qt::MatchExactly).first());
+                }
+                dialog->findChild<QCheckBox *>(QStringLiteral("chk(1)"))->setChecked(true);
+                QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("ok")), Qt::LeftButton);
+            });
+            f.win->entry(QStringLiteral("mgruppe"))->trigger();
+            break;
+        }
+        QVERIFY(f.prompter.done());
+        QVERIFY(!f.state.studentTransactionOpen);
+
+        // Adler (number 3) stays in 5a whatever the action did.
+        const QStringList numbers = numbersInClassFile(f.folder.file(QStringLiteral("5a07.quk")));
+        const int adler = int(numbers.indexOf(QStringLiteral("3")));
+        QVERIFY(adler >= 0);
+        QString shownName;
+        switch (path) {
+        case GradePath::testSave:
+        case GradePath::testPrintAndSave: {
+            const bool print = path == GradePath::testPrintAndSave;
+            if (print)
+                f.prompter.expect(Answer::Cancel, QStringLiteral("Mitteilungen an die Eltern"));
+            whenModalOpens([&shownName, print](QWidget *dialog) {
+                QCOMPARE(dialog->objectName(), QStringLiteral("yaa"));
+                shownName = dialog->findChild<QLabel *>(QStringLiteral("lb(0)"))->text();
+                if (print) {
+                    whenModalOpens([](QWidget *statistics) {
+                        statistics->findChild<QPushButton *>(QStringLiteral("esc"))->click();
+                    });
+                }
+                QTest::mouseClick(dialog->findChild<QPushButton *>(print ? QStringLiteral("aadrk")
+                                                                          : QStringLiteral("ok")),
+                                  Qt::LeftButton);
+            });
+            QListWidget *tests = f.bookList(QStringLiteral("lst3(0)"));
+            QTest::mouseDClick(tests->viewport(), Qt::LeftButton, {}, tests->visualItemRect(tests->item(0)).center());
+            // The dialog names the first student of 5a as the class is now.
+            const QString first = TestFiles::readLines(f.folder.file(QStringLiteral("5a07.quk"))).value(2).mid(1);
+            QVERIFY2(shownName.contains(first.section(QLatin1Char(','), 0, 0)), qPrintable(shownName));
+            if (print) {
+                QCOMPARE(f.printer.documentsEnded, 1);
+                const auto printed = [&f](const QString &part) {
+                    for (const RecordingPrintDevice::Item &item : f.printer.items) {
+                        if (item.kind == RecordingPrintDevice::Kind::Text && item.text.contains(part))
+                            return true;
+                    }
+                    return false;
+                };
+                QVERIFY(printed(QStringLiteral("Adler")));
+                QVERIFY(!printed(QStringLiteral("Lang")));
+                QVERIFY(!printed(QStringLiteral("Kern")) || action == RosterAction::moveIn);
+            }
+            break;
+        }
+        case GradePath::singleGradesSave: {
+            QListWidget *students = f.bookList(QStringLiteral("lst2"));
+            const auto found = students->findItems(QStringLiteral("Adler, Bernd"), Qt::MatchEndsWith);
+            QCOMPARE(found.size(), 1);
+            students->setCurrentItem(found.first());
+            whenModalOpens([&shownName](QWidget *dialog) {
+                QCOMPARE(dialog->objectName(), QStringLiteral("ynn"));
+                shownName = dialog->findChild<QLabel *>(QStringLiteral("lbn"))->text();
+                QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("ok")), Qt::LeftButton);
+            });
+            QTest::keyClick(students, Qt::Key_Return);
+            QCOMPARE(shownName, QStringLiteral(" Bernd Adler"));
+            break;
+        }
+        }
+        QVERIFY(f.prompter.done());
+        QCOMPARE(f.prompter.unexpected, 0);
+
+        // Each row carries the student's number and his own result, in the class's order.
+        QStringList expectedRows;
+        for (const QString &number : numbers) {
+            const int n = number.toInt();
+            expectedRows << number + QLatin1Char(':')
+                    + QString::number(n <= 4 ? ListBesideStudents::resultOf(n) : -2);
+        }
+        QCOMPARE(keyedResults(f.folder.file(QStringLiteral("m5a.n07"))), expectedRows);
+        // Row 0's key is whatever number the edit buffer held last; it is never read.
+        auto withoutRowZeroKey = [](QByteArray bytes) {
+            QList<QByteArray> lines = bytes.split('\n');
+            lines[15] = "*";
+            return lines;
+        };
+        QCOMPARE(withoutRowZeroKey(TestFiles::readBytes(f.folder.file(QStringLiteral("m5a.n07")))),
+                 withoutRowZeroKey(f.reopenedAndSaved()));
+
+        const QMap<QString, QByteArray> after = f.files();
+        QCOMPARE(after.keys(), before.keys());
+        QStringList changed;
+        for (auto it = after.cbegin(); it != after.cend(); ++it) {
+            if (it.value() != before.value(it.key()) && it.key() != QLatin1String("m5a.n07"))
+                changed << it.key();
+        }
+        QCOMPARE(changed, classFilesChanged);
+    }
+
+    // The open list's rows follow its class at once: the main window lists the students as the
+    // class file has them after a change in the student window.
+    void openGradeListFollowsTheStudentWindow()
+    {
+        ListBesideStudents f;
+        f.chooseClass(QStringLiteral("5a"));
+        f.win->entry(QStringLiteral("mneu"))->trigger();
+        f.type(2, QStringLiteral("w"));
+        f.type(3, QStringLiteral("Ada"));
+        f.type(4, QStringLiteral("Aal"));
+        f.save();
+        QStringList names;
+        for (int row = 0; row < f.bookList(QStringLiteral("lst2"))->count(); ++row)
+            names << StudentListWidget::nameOf(f.bookList(QStringLiteral("lst2"))->item(row)->text());
+        QCOMPARE(names, (QStringList{"Aal, Ada", "Bauer, Anna", "Zorn, Eva", "Adler, Bernd", "Maier, Hans"}));
+        QCOMPARE(f.state.gradeList.cell(2, 1, 1).value, ListBesideStudents::resultOf(1));
+        QCOMPARE(f.state.gradeList.cell(1, 1, 1).value, qint16(-2));
+    }
+
+    // While another class is loaded, the popup "Schülerdaten anzeigen" of the main window shows
+    // the chosen student of the list, not the one in his place in the other class.
+    void studentDataOfTheOpenListWhileAnotherClassIsLoaded()
+    {
+        ListBesideStudents f;
+        f.chooseClass(QStringLiteral("7b"));
+        QListWidget *students = f.bookList(QStringLiteral("lst2"));
+        students->setCurrentRow(1);
+        f.book->entry(QStringLiteral("yschldat"))->trigger();
+        QCOMPARE(f.state.activeClass, QStringLiteral("5a"));
+        QCOMPARE(f.txt(4)->text(), QStringLiteral("Zorn"));
+        QCOMPARE(f.list("lst1")->currentItem()->text(), QStringLiteral("5a"));
+    }
+
+    // "Abbrechen" ends the transaction and shows what is stored; the next save stores nothing
+    // that was typed before it.
+    void cancelShowsTheStoredValuesAgain_data()
+    {
+        QTest::addColumn<bool>("admission");
+        QTest::newRow("change") << false;
+        QTest::newRow("admission") << true;
+    }
+
+    void cancelShowsTheStoredValuesAgain()
+    {
+        QFETCH(bool, admission);
+        Zent z;
+        z.writeClass(QStringLiteral("5a07.quk"), QStringLiteral("Kopf"), {"mMaier, Hans| 5", "wZorn, Ida| 6"});
+        z.open();
+        z.chooseClass(QStringLiteral("5a"));
+        z.chooseStudent(2);
+        if (admission)
+            z.win.entry(QStringLiteral("mneu"))->trigger();
+        z.type(4, QStringLiteral("Neuname"));
+        z.type(3, QStringLiteral("Lina"));
+        QVERIFY(z.transaction());
+        QTest::mouseClick(z.button("esc"), Qt::LeftButton);
+        QVERIFY(!z.transaction());
+        const QStringList shown = {"Kopf", "5a", "w", "Ida", "Zorn"};
+        for (int i = 0; i < shown.size(); ++i)
+            QCOMPARE(z.txt(i)->text(), shown[i]);
+        QCOMPARE(z.label("lnr")->text(), QStringLiteral(" 6"));
+        QCOMPARE(z.list("lst2")->currentRow(), 1);
+
+        z.type(11, QStringLiteral("0711"));
+        z.save();
+        QVERIFY(z.prompter.done());
+        QCOMPARE(z.namesInFile(QStringLiteral("5a07.quk")), (QStringList{"fZorn, Ida", "mMaier, Hans"}));
+        QCOMPARE(z.fieldInFile(QStringLiteral("5a07.quk"), 1, 9), QStringLiteral("0711"));
+    }
+
+    // Return in any data field saves the open transaction, as does the button's access key;
+    // without a transaction Return does nothing.
+    void returnInAFieldSaves_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("alt");
+        QTest::newRow("surname, Return") << 4 << int(Qt::Key_Return) << false;
+        QTest::newRow("m/w, Return") << 2 << int(Qt::Key_Return) << false;
+        QTest::newRow("telephone, Enter") << 11 << int(Qt::Key_Enter) << false;
+    }
+
+    void returnInAFieldSaves()
+    {
+        QFETCH(int, field);
+        QFETCH(int, key);
+        QFETCH(bool, alt);
+        const Qt::KeyboardModifiers modifiers = alt ? Qt::AltModifier : Qt::NoModifier;
+        Zent z;
+        z.writeClass(QStringLiteral("5a07.quk"), QStringLiteral("Kopf"), {"mMaier, Hans| 5", "wZorn, Ida| 6"});
+        z.open();
+        QPushButton *ok = z.button("ok");
+        QCOMPARE(ok->text(), QStringLiteral("Änderungen s&peichern"));
+        QVERIFY(ok->isDefault());
+        z.chooseClass(QStringLiteral("5a"));
+        z.chooseStudent(1);
+        const QByteArray before = TestFiles::readBytes(z.path(QStringLiteral("5a07.quk")));
+        if (!alt) {
+            QTest::keyClick(z.txt(field), Qt::Key(key));
+            QVERIFY(!z.transaction());
+            QCOMPARE(TestFiles::readBytes(z.path(QStringLiteral("5a07.quk"))), before);
+        }
+
+        z.type(4, QStringLiteral("Abt"));
+        z.txt(field)->setFocus();
+        QTest::keyClick(z.txt(field), Qt::Key(key), modifiers);
+        QVERIFY(z.prompter.done());
+        QVERIFY(!z.transaction());
+        QCOMPARE(z.namesInFile(QStringLiteral("5a07.quk")), (QStringList{"mAbt, Hans", "wZorn, Ida"}));
+    }
+
+    // Typing a name's first letters in the student list selects the first student whose name
+    // begins with them, though the lines begin with numbers.
+    void typingANameSelectsTheStudent_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("row");
+        QTest::newRow("one letter") << QStringLiteral("m") << 1;
+        QTest::newRow("first of two matches") << QStringLiteral("ma") << 1;
+        QTest::newRow("upper case") << QStringLiteral("MAT") << 4;
+        QTest::newRow("group member by surname") << QStringLiteral("hu") << 3;
+        QTest::newRow("group member by class") << QStringLiteral("6b") << 3;
+    }
+
+    void typingANameSelectsTheStudent()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, row);
+        Zent z;
+        z.writeClass(QStringLiteral("sport07.quk"), {},
+                     {"wAdam, Ida| 1", "mMaier, Hans| 2", "mMüller, Tim| 3", "w6b Huber, Eva| 4", "mMatt, Udo| 5"});
+        z.open();
+        z.chooseClass(QStringLiteral("sport"));
+        QListWidget *students = z.list("lst2");
+        students->setFocus();
+        QTest::keyClicks(students, typed);
+        QCOMPARE(students->currentRow(), row);
+        QCOMPARE(z.state.roster.currentStudent, row + 1);
+        QVERIFY(students->item(row)->isSelected());
     }
 
     void laterEntriesPresentButDisabled()

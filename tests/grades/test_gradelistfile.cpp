@@ -297,6 +297,59 @@ private slots:
         }
     }
 
+    // A grade list is never written over a roster its rows do not belong to: another class, or
+    // its own class after students came, left or changed places. Matched anew to its own class,
+    // every student keeps his results.
+    void saveRefusedForARosterOfAnotherClass_data()
+    {
+        QTest::addColumn<QString>("designation");
+        QTest::addColumn<QStringList>("numbers");
+        QTest::newRow("another class, same numbers") << QStringLiteral("9b") << QStringList{" 17", " 18"};
+        QTest::newRow("another class, empty") << QStringLiteral("8c") << QStringList{};
+        QTest::newRow("no class loaded") << QString() << QStringList{};
+        QTest::newRow("a student admitted first") << QStringLiteral("9A") << QStringList{" 19", " 17", " 18"};
+        QTest::newRow("a student gone") << QStringLiteral("9a") << QStringList{" 18"};
+        QTest::newRow("places changed") << QStringLiteral("9a") << QStringList{" 18", " 17"};
+    }
+
+    void saveRefusedForARosterOfAnotherClass()
+    {
+        QFETCH(QString, designation);
+        QFETCH(QStringList, numbers);
+        auto state = stateWithRoster({QStringLiteral(" 17"), QStringLiteral(" 18")});
+        state->activeClass = QStringLiteral("9a");
+        QVERIFY(loadGradeList(*state));
+        QVERIFY(gradeListMatchesRoster(*state));
+        const QByteArray before = TestFiles::readBytes(file());
+        auto other = stateWithRoster(numbers);
+        state->roster = other->roster;
+        state->activeClass = designation;
+        QVERIFY(!gradeListMatchesRoster(*state));
+        m_prompter.expect(Prompter::Answer::Ok, QStringLiteral("Die Notenliste wurde NICHT gespeichert"));
+        QVERIFY(!saveGradeList(*state));
+        QCOMPARE(m_prompter.shown.last().icon, Prompter::Icon::Error);
+        QCOMPARE(state->dialogResult, qint16(27));
+        QCOMPARE(TestFiles::readBytes(file()), before);
+
+        const bool ownClass = designation.compare(QStringLiteral("9a"), Qt::CaseInsensitive) == 0;
+        QCOMPARE(rematchGradeList(*state), ownClass);
+        if (!ownClass)
+            return;
+        QVERIFY(gradeListMatchesRoster(*state));
+        QVERIFY(saveGradeList(*state));
+        auto again = stateWithRoster(numbers);
+        again->activeClass = designation;
+        QVERIFY(loadGradeList(*again));
+        for (int s = 1; s <= numbers.size(); ++s) {
+            const QString number = numbers[s - 1].trimmed();
+            QCOMPARE(value(*again, s, 2, 1), number == QLatin1String("18") ? qint16(255)
+                                             : number == QLatin1String("19") ? qint16(-2)
+                                                                             : value(*again, s, 2, 1));
+            QCOMPARE(again->gradeList.cell(s, 0, 0).text,
+                     number == QLatin1String("17") ? QStringLiteral("arbeitet gut mit") : QString());
+        }
+    }
+
     // Eight header lines, three for the group; a row is its key, its absent days and the two
     // lines of cells (0, 0) and (1, 0).
     void emptyListHasMinimalLines()

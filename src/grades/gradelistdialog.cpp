@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "app/workingstate.h"
+#include "platform/storabletextwidget.h"
 
 GradeListDialog::GradeListDialog(WorkingState &state, QWidget *parent)
     : QDialog(parent), m_state(state), m_changeMode(state.dialogResult == 1)
@@ -31,6 +32,7 @@ GradeListDialog::GradeListDialog(WorkingState &state, QWidget *parent)
     else
         fillForCreating();
     updateGroupFrame();
+    keepStorableIn(this);
 }
 
 void GradeListDialog::buildControls()

@@ -13,6 +13,7 @@
 #include "grades/dynamicpoints.h"
 #include "grades/testdata.h"
 #include "platform/prompter.h"
+#include "platform/storabletextwidget.h"
 
 NewDynamicTestDialog::NewDynamicTestDialog(WorkingState &state, QWidget *parent)
     : QDialog(parent), m_state(state)
@@ -46,6 +47,7 @@ NewDynamicTestDialog::NewDynamicTestDialog(WorkingState &state, QWidget *parent)
     main->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &NewDynamicTestDialog::confirm);
     connect(esc, &QPushButton::clicked, this, &NewDynamicTestDialog::reject);
+    keepStorableIn(this);
 }
 
 bool NewDynamicTestDialog::eventFilter(QObject *watched, QEvent *event)

@@ -27,6 +27,7 @@
 #include "grades/manipulationdialog.h"
 #include "platform/numbers.h"
 #include "platform/prompter.h"
+#include "platform/storabletextwidget.h"
 #include "print/statisticsdialog.h"
 #include "print/workprotocol.h"
 
@@ -68,6 +69,7 @@ TestDialog::TestDialog(WorkingState &state, bool newTest, QWidget *parent)
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     buildControls(newTest);
     loadTest();
+    keepStorableIn(this);
 }
 
 QString TestDialog::markMimeType()

@@ -16,6 +16,7 @@
 #include "app/workingstate.h"
 #include "platform/numbers.h"
 #include "platform/prompter.h"
+#include "platform/storabletextwidget.h"
 
 LabelLayoutDialog::LabelLayoutDialog(WorkingState &state, QWidget *parent) : QDialog(parent), m_state(state)
 {
@@ -62,6 +63,7 @@ LabelLayoutDialog::LabelLayoutDialog(WorkingState &state, QWidget *parent) : QDi
     layout->addLayout(form);
     layout->addWidget(note);
     layout->addLayout(buttons);
+    keepStorableIn(this);
 }
 
 bool LabelLayoutDialog::eventFilter(QObject *watched, QEvent *event)

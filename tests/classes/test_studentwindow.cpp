@@ -20,7 +20,10 @@
 #include "classes/studentpicture.h"
 #include "classes/studentwindow.h"
 #include "classfixture.h"
+#include "foreignnames.h"
 #include "modal.h"
+#include "platform/storabletextwidget.h"
+#include "platform/textcodec.h"
 
 namespace {
 
@@ -466,6 +469,79 @@ private slots:
         z.save();
         QCOMPARE(z.listed(), (QStringList{"01 Berg, Udo", "02 Cramer, Jan", "03 Zander, Bernd"}));
         QCOMPARE(z.fieldInFile(QStringLiteral("5a07.quk"), 3, 2), QStringLiteral(" 11"));
+        QVERIFY(z.prompter.shown.isEmpty());
+    }
+
+    void namesBeyondTheCodePageAreStoredAsTheirNearestLetters_data()
+    {
+        QTest::addColumn<QString>("firstName");
+        QTest::addColumn<QString>("surname");
+        QTest::addColumn<QString>("storedFirstName");
+        QTest::addColumn<QString>("storedSurname");
+        for (const ForeignName &name : foreignNames())
+            QTest::newRow(name.language) << name.firstName << name.surname << name.storedFirstName
+                                         << name.storedSurname;
+    }
+
+    // A letter the class file lacks was stored as "?". It is replaced while typed: the box shows
+    // what is stored, a note beside the box names every replaced letter, no message box stops
+    // the typing, and the class file reads back as shown.
+    void namesBeyondTheCodePageAreStoredAsTheirNearestLetters()
+    {
+        QFETCH(QString, firstName);
+        QFETCH(QString, surname);
+        QFETCH(QString, storedFirstName);
+        QFETCH(QString, storedSurname);
+        Zent z;
+        z.writeClass(QStringLiteral("5a07.quk"), {}, {"wAlt, Eva| 11"});
+        z.open();
+        z.chooseClass(QStringLiteral("5a"));
+        z.chooseStudent(1);
+        z.type(3, firstName);
+        z.type(4, surname);
+        QCOMPARE(z.txt(3)->text(), storedFirstName);
+        QCOMPARE(z.txt(4)->text(), storedSurname);
+        const QString notes = storableNote(z.txt(3)) + storableNote(z.txt(4));
+        bool anyReplaced = false;
+        for (const QChar c : firstName + surname) {
+            if (!TextCodec::isEncodable(c)) {
+                anyReplaced = true;
+                QVERIFY2(notes.contains(c), qPrintable(notes));
+            }
+        }
+        QCOMPARE(notes.isEmpty(), !anyReplaced);
+        z.save();
+        QVERIFY(z.prompter.shown.isEmpty());
+        QCOMPARE(z.namesInFile(QStringLiteral("5a07.quk")),
+                 QStringList{QLatin1Char('w') + storedSurname + QStringLiteral(", ") + storedFirstName});
+        QVERIFY(!TestFiles::readBytes(z.path(QStringLiteral("5a07.quk"))).contains('?'));
+        QCOMPARE(z.state.roster.students[1].nameField, z.namesInFile(QStringLiteral("5a07.quk")).first());
+    }
+
+    // Pasted text is replaced as typed text is, and a letter is named once per box.
+    void pastedLettersAreReplacedAndNamedOncePerBox()
+    {
+        Zent z;
+        z.writeClass(QStringLiteral("5a07.quk"), {}, {"wAlt, Eva| 11"});
+        z.open();
+        z.chooseClass(QStringLiteral("5a"));
+        z.chooseStudent(1);
+        QLineEdit *surname = z.txt(4);
+        surname->setFocus();
+        surname->selectAll();
+        surname->insert(QStringLiteral("Şahin-Łoś"));
+        QCOMPARE(surname->text(), QStringLiteral("Sahin-Los"));
+        QCOMPARE(surname->cursorPosition(), 9);
+        const QString first = storableNote(surname);
+        for (const QString &letter : {QStringLiteral("Ş"), QStringLiteral("Ł"), QStringLiteral("ś")})
+            QVERIFY2(first.contains(letter), qPrintable(first));
+        QTest::keyClicks(surname, QStringLiteral("ś"));
+        QCOMPARE(surname->text(), QStringLiteral("Sahin-Loss"));
+        QCOMPARE(storableNote(surname), first);
+        QTest::keyClicks(surname, QStringLiteral("ć"));
+        QVERIFY(storableNote(surname).contains(QStringLiteral("ć")));
+        QVERIFY(!storableNote(surname).contains(QStringLiteral("Ş")));
+        QVERIFY(z.transaction());
         QVERIFY(z.prompter.shown.isEmpty());
     }
 

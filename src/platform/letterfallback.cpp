@@ -16,9 +16,10 @@ struct Fallback
     const char *text; // UTF-8
 };
 
-// Letters and signs that decompose to nothing storable, sorted by code point. Greek and Cyrillic
-// letters follow the transliteration of passports (ICAO 9303), which is how the school office
-// gets such names; capitals are derived from the small letters.
+// Letters and signs that decompose to nothing storable, sorted by code point. Cyrillic letters
+// follow the transliteration of passports (ICAO 9303), which is how the school office gets such
+// names, Greek letters the Latin letters of ELOT 743 one by one; capitals are derived from the
+// small letters.
 constexpr Fallback kTable[] = {
     {0x0081, ""},      {0x0110, "D"},   {0x0111, "d"},      {0x0126, "H"},     {0x0127, "h"},
     {0x0131, "i"},     {0x0138, "k"},   {0x0141, "L"},      {0x0142, "l"},     {0x014A, "N"},
@@ -139,26 +140,21 @@ char32_t greekBase(const QList<uint> &points, qsizetype i, bool *diaeresis = nul
     return base >= 0x03B1 && base <= 0x03C9 ? base : 0;
 }
 
-// The pairs of Greek letters that passports spell together: ου is "ou", αυ ευ ηυ are "av" "ev"
-// "iv" ("af" "ef" "if" before a voiceless letter or at the end), γ before γ ξ χ is "n".
+// The Greek vowel pairs ου, αυ and ευ, spelt "ou", "av" and "ev". The letter before υ may
+// already be the Latin letter it became: typed text is replaced letter by letter.
 std::optional<QString> greekPair(const QList<uint> &points, qsizetype i)
 {
     bool diaeresis = false;
-    const char32_t self = greekBase(points, i, &diaeresis);
+    if (greekBase(points, i, &diaeresis) != U'υ' || diaeresis || i == 0)
+        return std::nullopt;
     const char32_t previous = greekBase(points, i - 1);
-    const char32_t next = greekBase(points, i + 1);
+    const char32_t latin = QChar::toLower(char32_t(points[i - 1]));
     const bool capital = QChar::isUpper(char32_t(points[i]));
     auto cased = [capital](char16_t letter) { return QString(capital ? QChar(letter).toUpper() : QChar(letter)); };
-    if (self == U'υ' && !diaeresis) {
-        if (previous == U'ο')
-            return cased(u'u');
-        if (previous == U'α' || previous == U'ε' || previous == U'η') {
-            const bool voiceless = next == 0 || QStringView(u"θκξπσςτφχψ").contains(QChar(char16_t(next)));
-            return cased(voiceless ? u'f' : u'v');
-        }
-    }
-    if (self == U'γ' && (next == U'γ' || next == U'ξ' || next == U'χ'))
-        return cased(u'n');
+    if (previous == U'ο' || latin == U'o')
+        return cased(u'u');
+    if (previous == U'α' || previous == U'ε' || latin == U'a' || latin == U'e')
+        return cased(u'v');
     return std::nullopt;
 }
 

@@ -6,7 +6,8 @@
 // The nearest letters a data file can keep for a text typed, pasted or imported in any script.
 // The data files are Windows-1252; a character outside it would be written as "?". Instead it
 // becomes its base letter (ş → s, č → c: the letter without its accents), a Latin spelling
-// (ł → l, ı → i, Greek and Cyrillic letters by their passport transliteration, ж → zh) or a
+// (ł → l, ı → i, Cyrillic letters as passports spell them, ж → zh, Greek letters one by one,
+// θ → th, with ου → ou) or a
 // plain sign (− → -); a character without any such equivalent (Chinese, Arabic, emoji) is left
 // out. Every character the file keeps stays as it is, umlauts and ß included.
 namespace LetterFallback {

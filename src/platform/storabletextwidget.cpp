@@ -58,6 +58,11 @@ private:
     QPointer<const QValidator> m_inner;
 };
 
+QString character(char32_t c)
+{
+    return c < 0x10000 ? QString(QChar(char16_t(c))) : QString::fromUcs4(&c, 1);
+}
+
 bool isMark(QChar c)
 {
     return c.isMark();
@@ -164,23 +169,26 @@ private:
 void noteReplaced(QWidget *box, const QString &replaced, FileKind kind)
 {
     QString reported = box->property(kReported).toString();
-    QStringList changes;
-    QStringList left;
+    bool anyNew = false;
     for (const uint c : replaced.toUcs4()) {
-        const auto letter = char32_t(c);
-        const QString original = letter < 0x10000 ? QString(QChar(char16_t(letter))) : QString::fromUcs4(&letter, 1);
-        if (reported.contains(original))
-            continue;
-        reported += original;
-        const QString fallback = LetterFallback::fallbackFor(letter, kind);
-        if (fallback.isEmpty())
-            left << original;
-        else
-            changes << original + QStringLiteral(" \u2192 ") + fallback;
+        const QString letter = character(char32_t(c));
+        if (!reported.contains(letter)) {
+            reported += letter;
+            anyNew = true;
+        }
     }
-    if (changes.isEmpty() && left.isEmpty())
+    if (!anyNew)
         return;
     box->setProperty(kReported, reported);
+    QStringList changes;
+    QStringList left;
+    for (const uint c : reported.toUcs4()) {
+        const QString fallback = LetterFallback::fallbackFor(char32_t(c), kind);
+        if (fallback.isEmpty())
+            left << character(char32_t(c));
+        else
+            changes << character(char32_t(c)) + QStringLiteral(" \u2192 ") + fallback;
+    }
     QString note = QStringLiteral("Die Datei kann nicht alle Zeichen speichern.");
     if (!changes.isEmpty())
         note += QStringLiteral(" Ersetzt: ") + changes.join(QStringLiteral(", ")) + QLatin1Char('.');

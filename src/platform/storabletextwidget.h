@@ -12,9 +12,9 @@ class QWidget;
 
 // Keeps the text of a box whose text goes into a data file storable there: a character the file
 // cannot keep is replaced by its nearest letters (LetterFallback) the moment it is typed or
-// pasted, so the box always shows what will be stored. The first time a letter is replaced in a
-// box, a note beside the box (a tool tip, nothing the typing has to wait for) names the letters
-// and what they became.
+// pasted, so the box always shows what will be stored. When a letter is replaced in a box for the
+// first time, a note beside the box (a small tip window, nothing the typing has to wait for)
+// names every letter replaced in that box so far and what it became.
 
 void keepStorable(QLineEdit *box,
                   LetterFallback::FileKind kind = LetterFallback::FileKind::Windows1252);
@@ -32,8 +32,8 @@ void keepStorable(QComboBox *box,
 void keepStorableIn(QWidget *window,
                     LetterFallback::FileKind kind = LetterFallback::FileKind::Windows1252);
 
-// Tells the teacher beside `box` which of the characters `replaced` were replaced, each letter
-// once per box; for guards that clean a box's text themselves.
+// Tells the teacher beside `box` that the characters `replaced` were replaced, when one of them
+// was not told for this box before.
 void noteReplaced(QWidget *box, const QString &replaced, LetterFallback::FileKind kind);
 
 // The note last shown for `box`; empty while nothing was replaced in it.

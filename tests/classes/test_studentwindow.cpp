@@ -96,6 +96,19 @@ struct Zent : ClassFolder
     }
 };
 
+// Types `text` key by key into `box` in place of its text, letters beyond ASCII included.
+void typeOver(QLineEdit *box, const QString &text)
+{
+    box->setFocus();
+    box->selectAll();
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(box, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
 void writeJpeg(const QString &path)
 {
     QImage image(30, 40, QImage::Format_RGB32);
@@ -493,12 +506,12 @@ private slots:
         QFETCH(QString, storedFirstName);
         QFETCH(QString, storedSurname);
         Zent z;
-        z.writeClass(QStringLiteral("5a07.quk"), {}, {"wAlt, Eva| 11"});
+        z.writeClass(QStringLiteral("5a07.quk"), {}, {"mAlt, Otto| 11"});
         z.open();
         z.chooseClass(QStringLiteral("5a"));
         z.chooseStudent(1);
-        z.type(3, firstName);
-        z.type(4, surname);
+        typeOver(z.txt(3), firstName);
+        typeOver(z.txt(4), surname);
         QCOMPARE(z.txt(3)->text(), storedFirstName);
         QCOMPARE(z.txt(4)->text(), storedSurname);
         const QString notes = storableNote(z.txt(3)) + storableNote(z.txt(4));
@@ -513,12 +526,13 @@ private slots:
         z.save();
         QVERIFY(z.prompter.shown.isEmpty());
         QCOMPARE(z.namesInFile(QStringLiteral("5a07.quk")),
-                 QStringList{QLatin1Char('w') + storedSurname + QStringLiteral(", ") + storedFirstName});
+                 QStringList{QLatin1Char('m') + storedSurname + QStringLiteral(", ") + storedFirstName});
         QVERIFY(!TestFiles::readBytes(z.path(QStringLiteral("5a07.quk"))).contains('?'));
         QCOMPARE(z.state.roster.students[1].nameField, z.namesInFile(QStringLiteral("5a07.quk")).first());
     }
 
-    // Pasted text is replaced as typed text is, and a letter is named once per box.
+    // Pasted text is replaced as typed text is; the note of a box names every letter replaced in
+    // it, and is shown again only for a letter not named before.
     void pastedLettersAreReplacedAndNamedOncePerBox()
     {
         Zent z;
@@ -533,14 +547,20 @@ private slots:
         QCOMPARE(surname->text(), QStringLiteral("Sahin-Los"));
         QCOMPARE(surname->cursorPosition(), 9);
         const QString first = storableNote(surname);
+        const auto *note = surname->findChild<QLabel *>(QStringLiteral("storableNote"));
+        QVERIFY(note && note->isVisible());
+        QCOMPARE(note->text(), first);
+        QVERIFY(surname->hasFocus());
         for (const QString &letter : {QStringLiteral("Ş"), QStringLiteral("Ł"), QStringLiteral("ś")})
             QVERIFY2(first.contains(letter), qPrintable(first));
-        QTest::keyClicks(surname, QStringLiteral("ś"));
+        surname->end(false);
+        QTest::sendKeyEvent(QTest::Click, surname, Qt::Key_unknown, QStringLiteral("ś"), Qt::NoModifier);
         QCOMPARE(surname->text(), QStringLiteral("Sahin-Loss"));
         QCOMPARE(storableNote(surname), first);
-        QTest::keyClicks(surname, QStringLiteral("ć"));
-        QVERIFY(storableNote(surname).contains(QStringLiteral("ć")));
-        QVERIFY(!storableNote(surname).contains(QStringLiteral("Ş")));
+        QTest::sendKeyEvent(QTest::Click, surname, Qt::Key_unknown, QStringLiteral("ć"), Qt::NoModifier);
+        QVERIFY(storableNote(surname).contains(QStringLiteral("ć \u2192 c")));
+        QVERIFY(storableNote(surname).startsWith(first.chopped(1)));
+        QVERIFY(storableNote(z.txt(3)).isEmpty());
         QVERIFY(z.transaction());
         QVERIFY(z.prompter.shown.isEmpty());
     }

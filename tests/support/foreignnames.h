@@ -40,7 +40,7 @@ inline QList<ForeignName> foreignNames()
         {"Greek", QStringLiteral("Γιώργος"), QStringLiteral("Παπαδόπουλος"), QStringLiteral("Giorgos"),
          QStringLiteral("Papadopoulos")},
         {"Greek, letter pairs", QStringLiteral("Ευάγγελος"), QStringLiteral("Ευθυμίου"),
-         QStringLiteral("Evangelos"), QStringLiteral("Efthymiou")},
+         QStringLiteral("Evaggelos"), QStringLiteral("Evthymiou")},
         {"Russian", QStringLiteral("Дмитрий"), QStringLiteral("Жуков"), QStringLiteral("Dmitrii"),
          QStringLiteral("Zhukov")},
         {"Ukrainian", QStringLiteral("Олександр"), QStringLiteral("Ковальчук"),

@@ -7,9 +7,8 @@
 // The data files are Windows-1252; a character outside it would be written as "?". Instead it
 // becomes its base letter (ş → s, č → c: the letter without its accents), a Latin spelling
 // (ł → l, ı → i, Cyrillic letters as passports spell them, ж → zh, Greek letters one by one,
-// θ → th, with ου → ou) or a
-// plain sign (− → -); a character without any such equivalent (Chinese, Arabic, emoji) is left
-// out. Every character the file keeps stays as it is, umlauts and ß included.
+// θ → th, with ου → ou) or a plain sign (− → -); a character without any such equivalent
+// (Chinese, Arabic, emoji) is left out. Every character the file keeps stays as it is, umlauts and ß included.
 namespace LetterFallback {
 
 // What a kind of file reads back unchanged.

@@ -384,7 +384,7 @@ private slots:
         QTest::newRow("z is its own letter") << QStringList{} << QStringLiteral("Zeichnen") << QStringLiteral("z5a.n07");
         QTest::newRow("umlaut takes its base letter") << QStringList{} << QStringLiteral("Ökologie")
                                                       << QStringLiteral("o5a.n07");
-        QTest::newRow("small umlaut") << QStringList{} << QStringLiteral("übungen") << QStringLiteral("u5a.n07");
+        QTest::newRow("capital Ü") << QStringList{} << QStringLiteral("Übungen") << QStringLiteral("u5a.n07");
         QTest::newRow("accented letter") << QStringList{} << QStringLiteral("Éducation") << QStringLiteral("e5a.n07");
         QTest::newRow("umlaut's letter taken") << QStringList{QStringLiteral("o5a.n07")}
                                                << QStringLiteral("Ökonomie") << QStringLiteral("a5a.n07");

@@ -17,6 +17,7 @@
 #include "app/settings.h"
 #include "app/workingstate.h"
 #include "platform/qtdialogs.h"
+#include "platform/storabletextwidget.h"
 
 BasicSettingsDialog::BasicSettingsDialog(WorkingState &state, QWidget *parent)
     : QDialog(parent), m_state(state)
@@ -107,6 +108,7 @@ BasicSettingsDialog::BasicSettingsDialog(WorkingState &state, QWidget *parent)
     m_followingYear->setText(QLatin1Char('/') + Settings::followingYear(values.schoolYear));
     if (values.sortOrder >= 0 && values.sortOrder <= 2)
         m_op[values.sortOrder]->setChecked(true);
+    keepStorableIn(this);
 }
 
 QLineEdit *BasicSettingsDialog::box(int index, int width)

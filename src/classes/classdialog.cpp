@@ -12,6 +12,7 @@
 #include "app/workingstate.h"
 #include "platform/prompter.h"
 #include "platform/qtdialogs.h"
+#include "platform/storabletextwidget.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ ClassDialog::ClassDialog(WorkingState &state, ClassDialogMode mode, const QStrin
     layout->addLayout(form);
     layout->addLayout(buttons);
     (mode == ClassDialogMode::New ? m_txt[0] : m_txt[1])->setFocus();
+    keepStorableIn(this);
 }
 
 void ClassDialog::confirm()

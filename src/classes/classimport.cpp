@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 #include "app/filecatalog.h"
 #include "app/guards.h"
@@ -14,6 +15,7 @@
 #include "classes/dbffile.h"
 #include "grades/gradelistmanagement.h"
 #include "platform/fileio.h"
+#include "platform/letterfallback.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
 #include "platform/textcodec.h"
@@ -44,6 +46,48 @@ QString withBlanksForControls(QString text)
             c = QLatin1Char(' ');
     }
     return text;
+}
+
+// True when an import text file is UTF-8, as an editor of today saves it: it begins with the
+// byte order mark, or it holds characters beyond ASCII and is valid UTF-8 throughout, which a
+// file in a DOS or Windows code page with German letters never is (their letters are single
+// bytes above 127 that UTF-8 only allows inside a sequence).
+bool isUtf8Text(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return true;
+    if (std::all_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; }))
+        return false;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString decoded = decoder(bytes);
+    return !decoder.hasError() && !decoded.isEmpty();
+}
+
+// The values of an IMP file, line by line. 5PlusWin writes its German letters in the DOS code
+// page; a UTF-8 file is read as UTF-8, and every character the class file cannot keep becomes its
+// nearest letters, so that "Yılmaz" is stored as "Yilmaz" and never as "Y?lmaz".
+QStringList impFileLines(const QByteArray &bytes)
+{
+    QStringList lines;
+    if (!isUtf8Text(bytes)) {
+        for (const QString &line : TextCodec::splitLines(bytes))
+            lines << TextCodec::convertDosToAnsi(line);
+        return lines;
+    }
+    // Lines end as TextCodec::splitLines ends them; UTF-8 never has CR or LF inside a letter.
+    const QByteArray text = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf('\n', start);
+        const qsizetype next = end < 0 ? text.size() : end + 1;
+        if (end < 0)
+            end = text.size();
+        else if (end > start && text[end - 1] == '\r')
+            --end;
+        lines << LetterFallback::storable(QString::fromUtf8(text.mid(start, end - start)));
+        start = next;
+    }
+    return lines;
 }
 
 // The stored sex letter of a sex value: only its first character counts (in lower case);
@@ -335,13 +379,13 @@ bool importImpFile(WorkingState &state, const QString &folder, const QString &fi
     QByteArray bytes;
     if (!readWholeFile(state.prompter, state.files, Paths::join(folder, fileName), bytes))
         return false;
-    const QStringList lines = TextCodec::splitLines(bytes);
+    const QStringList lines = impFileLines(bytes);
     startEmptyClass(state, QString());
     // The students are reported only once the class file holds them.
     QList<ImportLine> imported;
     for (qsizetype s = 0; s + 5 <= lines.size(); s += 5) {
         auto item = [&](int i) {
-            return withBlanksForControls(TextCodec::convertDosToAnsi(lines[s + i]));
+            return withBlanksForControls(lines[s + i]);
         };
         StudentRecord &pending = state.roster.pendingRecord;
         pending.clear();

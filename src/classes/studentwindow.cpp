@@ -34,6 +34,7 @@
 #include "grades/gradelistfile.h"
 #include "platform/numbers.h"
 #include "platform/prompter.h"
+#include "platform/storabletextwidget.h"
 #include "print/namelistdialog.h"
 #include "print/studentprints.h"
 #include "safety/newschoolyear.h"
@@ -139,6 +140,7 @@ StudentWindow::StudentWindow(WorkingState &state, QWidget *parent)
     closeTransaction();
     clearStudentDisplay();
     resize(900, 560);
+    keepStorableIn(this);
 }
 
 QLineEdit *StudentWindow::makeField(int index)

@@ -23,7 +23,12 @@ FinalGradePrintDialog::FinalGradePrintDialog(WorkingState &state, const FinalGra
 
     auto *spacing = new QGridLayout;
     spacing->addWidget(new QLabel(QStringLiteral("Zeilenabstand in Millimeter:")), 0, 0);
-    m_txt = new QLineEdit(state.settings.finalGradeLineSpacing);
+    // Stored with a decimal point, shown with the decimal comma as every number of the program.
+    QString shown = state.settings.finalGradeLineSpacing;
+    const qsizetype point = shown.indexOf(QLatin1Char('.'));
+    if (point >= 0)
+        shown[point] = QLatin1Char(',');
+    m_txt = new QLineEdit(shown);
     m_txt->setObjectName(QStringLiteral("txt"));
     spacing->addWidget(m_txt, 0, 1);
     auto *hint = new QLabel(QStringLiteral("(Eingabe mit Dezimalstellen möglich. Wertebereich zwischen 5mm und 13 mm)"));

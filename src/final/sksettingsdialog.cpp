@@ -11,6 +11,7 @@
 
 #include "app/workingstate.h"
 #include "platform/prompter.h"
+#include "platform/storabletextwidget.h"
 
 SkSettingsDialog::SkSettingsDialog(WorkingState &state, const SkSettings &settings, QString drive, QWidget *parent)
     : QDialog(parent), m_state(state), m_settings(settings), m_drive(std::move(drive))
@@ -73,6 +74,7 @@ SkSettingsDialog::SkSettingsDialog(WorkingState &state, const SkSettings &settin
     connect(remove, &QPushButton::clicked, this, &SkSettingsDialog::removeSubject);
     connect(ok, &QPushButton::clicked, this, &SkSettingsDialog::save);
     connect(esc, &QPushButton::clicked, this, &QDialog::reject);
+    keepStorableIn(this);
 }
 
 void SkSettingsDialog::takeChange()

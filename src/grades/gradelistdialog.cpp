@@ -17,6 +17,7 @@
 
 #include "app/workingstate.h"
 #include "platform/qtdialogs.h"
+#include "platform/storabletextwidget.h"
 
 GradeListDialog::GradeListDialog(WorkingState &state, QWidget *parent)
     : QDialog(parent), m_state(state), m_changeMode(state.dialogResult == 1)
@@ -32,6 +33,7 @@ GradeListDialog::GradeListDialog(WorkingState &state, QWidget *parent)
     else
         fillForCreating();
     updateGroupFrame();
+    keepStorableIn(this);
 }
 
 void GradeListDialog::buildControls()

@@ -6,6 +6,7 @@
 #include "classes/classfile.h"
 #include "grades/gradelistfile.h"
 #include "platform/fileio.h"
+#include "platform/letterfallback.h"
 #include "platform/numbers.h"
 #include "platform/prompter.h"
 
@@ -213,7 +214,9 @@ std::optional<QString> chooseNewGradeListFile(WorkingState &state, const QString
     const auto isFree = [&](const QString &name) {
         return !state.catalog.gradeListFiles.contains(name, Qt::CaseInsensitive);
     };
-    const QChar own = subject.isEmpty() ? QChar() : subject.at(0).toLower();
+    // The subject's own letter is its first letter without accents: Ökonomie has "o".
+    const QString plain = LetterFallback::plainLetters(subject.left(2));
+    const QChar own = plain.isEmpty() ? QChar() : plain.at(0).toLower();
     if (own >= QLatin1Char('a') && own <= QLatin1Char('z')) {
         const QString name = gradeListFileName(state, own, designation);
         if (isFree(name))

@@ -14,6 +14,7 @@
 #include "grades/testdata.h"
 #include "platform/prompter.h"
 #include "platform/qtdialogs.h"
+#include "platform/storabletextwidget.h"
 
 NewDynamicTestDialog::NewDynamicTestDialog(WorkingState &state, QWidget *parent)
     : QDialog(parent), m_state(state)
@@ -47,6 +48,7 @@ NewDynamicTestDialog::NewDynamicTestDialog(WorkingState &state, QWidget *parent)
     main->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &NewDynamicTestDialog::confirm);
     connect(esc, &QPushButton::clicked, this, &NewDynamicTestDialog::reject);
+    keepStorableIn(this);
 }
 
 bool NewDynamicTestDialog::eventFilter(QObject *watched, QEvent *event)

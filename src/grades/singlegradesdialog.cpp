@@ -19,6 +19,7 @@
 #include "grades/singlegrades.h"
 #include "grades/testdata.h"
 #include "platform/prompter.h"
+#include "platform/storabletextwidget.h"
 #include "print/studentprints.h"
 
 namespace {
@@ -63,6 +64,7 @@ SingleGradesDialog::SingleGradesDialog(WorkingState &state, QWidget *parent)
     showStudent();
     refreshAverages();
     m_state.gradesChanged = false;
+    keepStorableIn(this);
 }
 
 int SingleGradesDialog::row() const

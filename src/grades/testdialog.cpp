@@ -28,6 +28,7 @@
 #include "platform/elidedlabelwidget.h"
 #include "platform/numbers.h"
 #include "platform/prompter.h"
+#include "platform/storabletextwidget.h"
 #include "print/statisticsdialog.h"
 #include "print/workprotocol.h"
 
@@ -69,6 +70,7 @@ TestDialog::TestDialog(WorkingState &state, bool newTest, QWidget *parent)
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     buildControls(newTest);
     loadTest();
+    keepStorableIn(this);
 }
 
 QString TestDialog::markMimeType()

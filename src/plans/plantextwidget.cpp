@@ -9,7 +9,9 @@
 
 #include "plans/syllabusplan.h"
 #include "plans/timetable.h"
+#include "platform/letterfallback.h"
 #include "platform/prompter.h"
+#include "platform/storabletextwidget.h"
 
 namespace {
 
@@ -51,11 +53,12 @@ protected:
 private:
     bool accepts(QObject *watched, QChar c) const
     {
+        // A character the file cannot keep passes: the box replaces it by its nearest letters.
         switch (m_kind) {
         case BoxKind::Title:
-            return isPlanTitleCharacter(c);
+            return isPlanTitleCharacter(c) || !LetterFallback::isStorable(c.unicode());
         case BoxKind::Text:
-            return isPlanTextCharacter(c);
+            return isPlanTextCharacter(c) || !LetterFallback::isStorable(c.unicode());
         case BoxKind::FileName: {
             const auto *box = static_cast<QLineEdit *>(watched);
             return isFileNameCharacter(c) && (box->text().size() < 8 || box->hasSelectedText());
@@ -117,6 +120,7 @@ protected:
 
 void guardPlanTitleBox(QLineEdit *box, Prompter &prompter)
 {
+    keepStorable(box);
     box->installEventFilter(new KeyGuard(box, prompter, BoxKind::Title));
     QObject::connect(box, &QLineEdit::textChanged, box,
                      [box](const QString &text) { replaceText(box, text, cleanPlanTitle(text)); });
@@ -124,6 +128,7 @@ void guardPlanTitleBox(QLineEdit *box, Prompter &prompter)
 
 void guardPlanTextBox(QLineEdit *box, Prompter &prompter)
 {
+    keepStorable(box);
     box->installEventFilter(new KeyGuard(box, prompter, BoxKind::Text));
     QObject::connect(box, &QLineEdit::textChanged, box,
                      [box](const QString &text) { replaceText(box, text, cleanPlanText(text)); });
@@ -131,6 +136,7 @@ void guardPlanTextBox(QLineEdit *box, Prompter &prompter)
 
 void guardPlanTextBox(QPlainTextEdit *box, Prompter &prompter)
 {
+    keepStorable(box);
     box->installEventFilter(new KeyGuard(box, prompter, BoxKind::Text));
     QObject::connect(box, &QPlainTextEdit::textChanged, box, [box] {
         const QString text = box->toPlainText();
@@ -154,6 +160,7 @@ void guardFileNameBox(QLineEdit *box, Prompter &prompter)
 
 void guardPeriodBox(QLineEdit *box)
 {
+    keepStorable(box, LetterFallback::FileKind::DosLetters);
     QObject::connect(box, &QLineEdit::textChanged, box,
                      [box](const QString &text) { replaceText(box, text, cleanPeriodText(text)); });
 }

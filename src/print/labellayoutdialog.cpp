@@ -19,6 +19,7 @@
 #include "platform/printdevice.h"
 #include "platform/prompter.h"
 #include "platform/qtdialogs.h"
+#include "platform/storabletextwidget.h"
 #include "print/testsheets.h"
 
 LabelLayoutDialog::LabelLayoutDialog(WorkingState &state, QWidget *parent) : QDialog(parent), m_state(state)
@@ -66,6 +67,7 @@ LabelLayoutDialog::LabelLayoutDialog(WorkingState &state, QWidget *parent) : QDi
     layout->addLayout(form);
     layout->addWidget(note);
     layout->addLayout(buttons);
+    keepStorableIn(this);
 }
 
 bool LabelLayoutDialog::eventFilter(QObject *watched, QEvent *event)

@@ -12,6 +12,7 @@
 #include "app/workingstate.h"
 #include "platform/prompter.h"
 #include "platform/qtdialogs.h"
+#include "platform/storabletextwidget.h"
 #include "print/namelist.h"
 #include "print/printeradjustdialog.h"
 #include "print/printframe.h"
@@ -91,6 +92,7 @@ NameListDialog::NameListDialog(WorkingState &state, QWidget *parent) : QDialog(p
     main->addWidget(m_chk);
     main->addWidget(m_tip);
     main->addLayout(buttons);
+    keepStorableIn(this);
 }
 
 void NameListDialog::print()

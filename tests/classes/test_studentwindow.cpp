@@ -24,8 +24,11 @@
 #include "classes/studentlistwidget.h"
 #include "classes/studentwindow.h"
 #include "classfixture.h"
+#include "foreignnames.h"
 #include "gradebook.h"
 #include "modal.h"
+#include "platform/storabletextwidget.h"
+#include "platform/textcodec.h"
 #include "programfolder.h"
 #include "recordingprintdevice.h"
 
@@ -239,6 +242,19 @@ QStringList keyedResults(const QString &path)
 enum class RosterAction { chooseOtherClass, chooseEmptyClass, admitFirst, admitFromOtherClass, rename,
                           deleteStudent, moveOut, moveIn, splitGirlsOut };
 enum class GradePath { testSave, testPrintAndSave, singleGradesSave };
+
+// Types `text` key by key into `box` in place of its text, letters beyond ASCII included.
+void typeOver(QLineEdit *box, const QString &text)
+{
+    box->setFocus();
+    box->selectAll();
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(box, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
 
 void writeJpeg(const QString &path)
 {
@@ -613,6 +629,86 @@ private slots:
         z.save();
         QCOMPARE(z.listed(), (QStringList{"01 Berg, Udo", "02 Cramer, Jan", "03 Zander, Bernd"}));
         QCOMPARE(z.fieldInFile(QStringLiteral("5a07.quk"), 3, 2), QStringLiteral(" 11"));
+        QVERIFY(z.prompter.shown.isEmpty());
+    }
+
+    void namesBeyondTheCodePageAreStoredAsTheirNearestLetters_data()
+    {
+        QTest::addColumn<QString>("firstName");
+        QTest::addColumn<QString>("surname");
+        QTest::addColumn<QString>("storedFirstName");
+        QTest::addColumn<QString>("storedSurname");
+        for (const ForeignName &name : foreignNames())
+            QTest::newRow(name.language) << name.firstName << name.surname << name.storedFirstName
+                                         << name.storedSurname;
+    }
+
+    // A letter the class file lacks was stored as "?". It is replaced while typed: the box shows
+    // what is stored, a note beside the box names every replaced letter, no message box stops
+    // the typing, and the class file reads back as shown.
+    void namesBeyondTheCodePageAreStoredAsTheirNearestLetters()
+    {
+        QFETCH(QString, firstName);
+        QFETCH(QString, surname);
+        QFETCH(QString, storedFirstName);
+        QFETCH(QString, storedSurname);
+        Zent z;
+        z.writeClass(QStringLiteral("5a07.quk"), {}, {"mAlt, Otto| 11"});
+        z.open();
+        z.chooseClass(QStringLiteral("5a"));
+        z.chooseStudent(1);
+        typeOver(z.txt(3), firstName);
+        typeOver(z.txt(4), surname);
+        QCOMPARE(z.txt(3)->text(), storedFirstName);
+        QCOMPARE(z.txt(4)->text(), storedSurname);
+        const QString notes = storableNote(z.txt(3)) + storableNote(z.txt(4));
+        bool anyReplaced = false;
+        for (const QChar c : firstName + surname) {
+            if (!TextCodec::isEncodable(c)) {
+                anyReplaced = true;
+                QVERIFY2(notes.contains(c), qPrintable(notes));
+            }
+        }
+        QCOMPARE(notes.isEmpty(), !anyReplaced);
+        z.save();
+        QVERIFY(z.prompter.shown.isEmpty());
+        QCOMPARE(z.namesInFile(QStringLiteral("5a07.quk")),
+                 QStringList{QLatin1Char('m') + storedSurname + QStringLiteral(", ") + storedFirstName});
+        QVERIFY(!TestFiles::readBytes(z.path(QStringLiteral("5a07.quk"))).contains('?'));
+        QCOMPARE(z.state.roster.students[1].nameField, z.namesInFile(QStringLiteral("5a07.quk")).first());
+    }
+
+    // Pasted text is replaced as typed text is; the note of a box names every letter replaced in
+    // it, and is shown again only for a letter not named before.
+    void pastedLettersAreReplacedAndNamedOncePerBox()
+    {
+        Zent z;
+        z.writeClass(QStringLiteral("5a07.quk"), {}, {"wAlt, Eva| 11"});
+        z.open();
+        z.chooseClass(QStringLiteral("5a"));
+        z.chooseStudent(1);
+        QLineEdit *surname = z.txt(4);
+        surname->setFocus();
+        surname->selectAll();
+        surname->insert(QStringLiteral("Şahin-Łoś"));
+        QCOMPARE(surname->text(), QStringLiteral("Sahin-Los"));
+        QCOMPARE(surname->cursorPosition(), 9);
+        const QString first = storableNote(surname);
+        const auto *note = surname->findChild<QLabel *>(QStringLiteral("storableNote"));
+        QVERIFY(note && note->isVisible());
+        QCOMPARE(note->text(), first);
+        QVERIFY(surname->hasFocus());
+        for (const QString &letter : {QStringLiteral("Ş"), QStringLiteral("Ł"), QStringLiteral("ś")})
+            QVERIFY2(first.contains(letter), qPrintable(first));
+        surname->end(false);
+        QTest::sendKeyEvent(QTest::Click, surname, Qt::Key_unknown, QStringLiteral("ś"), Qt::NoModifier);
+        QCOMPARE(surname->text(), QStringLiteral("Sahin-Loss"));
+        QCOMPARE(storableNote(surname), first);
+        QTest::sendKeyEvent(QTest::Click, surname, Qt::Key_unknown, QStringLiteral("ć"), Qt::NoModifier);
+        QVERIFY(storableNote(surname).contains(QStringLiteral("ć \u2192 c")));
+        QVERIFY(storableNote(surname).startsWith(first.chopped(1)));
+        QVERIFY(storableNote(z.txt(3)).isEmpty());
+        QVERIFY(z.transaction());
         QVERIFY(z.prompter.shown.isEmpty());
     }
 

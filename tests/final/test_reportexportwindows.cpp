@@ -244,7 +244,7 @@ private slots:
         dialog.show();
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Endnote drucken Mathematik 7b"));
         auto *spacing = child<QLineEdit>(&dialog, QStringLiteral("txt"));
-        QCOMPARE(spacing->text(), QStringLiteral("5.08"));
+        QCOMPARE(spacing->text(), QStringLiteral("5,08"));
         QVERIFY(child<QRadioButton>(&dialog, QStringLiteral("op(1)"))->isChecked());
         click(&dialog, QStringLiteral("vorsk"));
         QCOMPARE(spacing->text(), QStringLiteral("6,3"));
@@ -264,6 +264,32 @@ private slots:
         QCOMPARE(first->y, 55.0);
         QCOMPARE(f.printer.findText(QStringLiteral("Name04, Kim"))->y, 62.5);
         QCOMPARE(f.printer.findText(QStringLiteral("Name01, Kim"))->y, 70.0);
+    }
+
+    void lineSpacingShownWithAPoint_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("default") << QStringLiteral("5.08") << QStringLiteral("5,08");
+        QTest::newRow("one decimal") << QStringLiteral("6.1") << QStringLiteral("6,1");
+        QTest::newRow("whole millimetres") << QStringLiteral("7") << QStringLiteral("7");
+    }
+
+    // The stored line spacing keeps its decimal point; the box shows the decimal comma, and
+    // storing it again gives the same stored value.
+    void lineSpacingShownWithAPoint()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        Fixture f;
+        f.state.settings.finalGradeLineSpacing = stored;
+        FinalGradePrintDialog dialog(f.state, f.sheet);
+        dialog.show();
+        QCOMPARE(child<QLineEdit>(&dialog, QStringLiteral("txt"))->text(), shown);
+        click(&dialog, QStringLiteral("speichern"));
+        QCOMPARE(f.state.settings.finalGradeLineSpacing, stored);
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QVERIFY(!dialog.isVisible());
     }
 
     void settingsDialog()

@@ -382,7 +382,13 @@ private slots:
         QTest::newRow("other year") << QStringList{QStringLiteral("m5a.n06")} << QStringLiteral("Mathe")
                                     << QStringLiteral("m5a.n07");
         QTest::newRow("z is its own letter") << QStringList{} << QStringLiteral("Zeichnen") << QStringLiteral("z5a.n07");
-        QTest::newRow("no letter a-z") << QStringList{} << QStringLiteral("Ökologie") << QStringLiteral("a5a.n07");
+        QTest::newRow("umlaut takes its base letter") << QStringList{} << QStringLiteral("Ökologie")
+                                                      << QStringLiteral("o5a.n07");
+        QTest::newRow("capital Ü") << QStringList{} << QStringLiteral("Übungen") << QStringLiteral("u5a.n07");
+        QTest::newRow("accented letter") << QStringList{} << QStringLiteral("Éducation") << QStringLiteral("e5a.n07");
+        QTest::newRow("umlaut's letter taken") << QStringList{QStringLiteral("o5a.n07")}
+                                               << QStringLiteral("Ökonomie") << QStringLiteral("a5a.n07");
+        QTest::newRow("no letter a-z") << QStringList{} << QStringLiteral("§ Recht") << QStringLiteral("a5a.n07");
         QTest::newRow("digit") << QStringList{} << QStringLiteral("1. Fremdsprache") << QStringLiteral("a5a.n07");
         QTest::newRow("taken in other case") << QStringList{QStringLiteral("M5A.n07")}
                                              << QStringLiteral("Mathe") << QStringLiteral("a5a.n07");

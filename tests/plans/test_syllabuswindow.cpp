@@ -18,6 +18,7 @@
 #include "plans/syllabushelpwindow.h"
 #include "plans/syllabusplan.h"
 #include "plans/syllabuswindow.h"
+#include "platform/storabletextwidget.h"
 #include "recordingprintdevice.h"
 #include "scriptedprompter.h"
 #include "testfiles.h"
@@ -193,7 +194,7 @@ private slots:
         QCOMPARE(f.prompter.beeps, 1);
         f.title()->setFocus();
         f.title()->clear();
-        typeText(f.title(), QStringLiteral("xŁy"));
+        typeText(f.title(), QStringLiteral("x¡y"));
         QCOMPARE(f.title()->text(), QStringLiteral("xy"));
         QCOMPARE(f.prompter.beeps, 2);
         QApplication::clipboard()->setText(QStringLiteral("eins\nzwei¡drei"));
@@ -204,6 +205,40 @@ private slots:
         f.remark()->clear();
         QTest::keySequence(f.remark(), QKeySequence::Paste);
         QCOMPARE(f.remark()->toPlainText(), QStringLiteral("eins\nzwei drei"));
+    }
+
+    // A letter the plan file lacks was refused with a beep; it is replaced by its nearest letters
+    // in every box, typed or pasted, and named beside the box.
+    void lettersThePlanFileLacksAreReplaced()
+    {
+        SyllabusFixture f;
+        f.choosePlan(0);
+        f.chooseEntry(1);
+        f.title()->setFocus();
+        f.title()->clear();
+        typeText(f.title(), QStringLiteral("xŁy"));
+        QCOMPARE(f.title()->text(), QStringLiteral("xLy"));
+        QVERIFY(storableNote(f.title()).contains(QStringLiteral("Ł")));
+        f.description()->setFocus();
+        f.description()->clear();
+        typeText(f.description(), QStringLiteral("Gauß − Euler"));
+        QCOMPARE(f.description()->text(), QStringLiteral("Gauß - Euler"));
+        f.remark()->setFocus();
+        f.remark()->clear();
+        typeText(f.remark(), QStringLiteral("Ayşe"));
+        QTest::keyClick(f.remark(), Qt::Key_Return);
+        QApplication::clipboard()->setText(QStringLiteral("Łódź € ¡"));
+        QTest::keySequence(f.remark(), QKeySequence::Paste);
+        QCOMPARE(f.remark()->toPlainText(), QStringLiteral("Ayse\nLódz €  "));
+        QVERIFY(storableNote(f.remark()).contains(QStringLiteral("ş")));
+        QVERIFY(storableNote(f.remark()).contains(QStringLiteral("ź")));
+        QCOMPARE(f.prompter.beeps, 0);
+        f.window->findChild<QPushButton *>(QStringLiteral("sp"))->click();
+        SyllabusPlan plan;
+        parsePlanFile(TestFiles::readBytes(f.file(QStringLiteral("bio5.qup"))), plan);
+        QCOMPARE(plan.entry(1).title, QStringLiteral("xLy"));
+        QCOMPARE(plan.entry(1).description, QStringLiteral("Gauß - Euler"));
+        QCOMPARE(plan.entry(1).remark, QStringLiteral("Ayse\r\nLódz €  "));
     }
 
     // A plan file may hold a line break in a description; showing and storing the block

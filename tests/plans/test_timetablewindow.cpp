@@ -10,7 +10,9 @@
 #include "gradebook.h"
 #include "modal.h"
 #include "plans/syllabuswindow.h"
+#include "plans/timetable.h"
 #include "plans/timetablewindow.h"
+#include "platform/storabletextwidget.h"
 #include "testfiles.h"
 
 using Answer = Prompter::Answer;
@@ -98,6 +100,39 @@ private slots:
         QVERIFY(window->isVisible());
         QCOMPARE(box(window, 0)->text(), QStringLiteral("Mathe 5ä"));
         QCOMPARE(box(window, 44)->text(), QStringLiteral("ungespeichert"));
+        QCOMPARE(book.prompter.shown.size(), 0);
+    }
+
+    // "€" came back from the timetable as "Ç" and "Łódź" as "?ód?": a character that the file's
+    // DOS letters would change, or that the code page lacks, is replaced while typed, so the
+    // file reads back as the box shows.
+    void periodsKeepOnlyWhatTheFileReadsBack()
+    {
+        GradeBook book;
+        book.open();
+        book.window->entry(QStringLiteral("stpl"))->trigger();
+        TimetableWindow *window = book.window->timetableWindow();
+        QApplication::setActiveWindow(window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        box(window, 0)->setFocus();
+        typeText(box(window, 0), QStringLiteral("Kasse 5 €"));
+        box(window, 1)->setFocus();
+        typeText(box(window, 1), QStringLiteral("Łódź Šárka"));
+        QApplication::clipboard()->setText(QStringLiteral("„Mü“ Ayşe"));
+        box(window, 2)->setFocus();
+        QTest::keySequence(box(window, 2), QKeySequence::Paste);
+        const QStringList shown{QStringLiteral("Kasse 5 EUR"), QStringLiteral("Lódz Sarka"),
+                                QStringLiteral("\"Mü“ Ayse")};
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(box(window, i)->text(), shown[i]);
+        QVERIFY(storableNote(box(window, 0)).contains(QStringLiteral("€")));
+        QVERIFY(storableNote(box(window, 1)).contains(QStringLiteral("Ł")));
+        QVERIFY(storableNote(box(window, 1)).contains(QStringLiteral("á")));
+        window->findChild<QPushButton *>(QStringLiteral("sp"))->click();
+        Timetable timetable;
+        parseTimetableFile(TestFiles::readBytes(book.folder.file(QStringLiteral("plan.quc"))), timetable);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(timetable.texts[std::size_t(i)], shown[i]);
         QCOMPARE(book.prompter.shown.size(), 0);
     }
 

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "../classes/dbffixture.h"
+#include "foreignnames.h"
 #include "platform/textcodec.h"
 #include "testfiles.h"
 #include "toolrun.h"
@@ -153,6 +154,47 @@ private slots:
         const QString otherYear = m_dir.filePath(QStringLiteral("src/8c06.quk"));
         TestFiles::writeLines(otherYear, {QStringLiteral(" 0 ")});
         QCOMPARE(runTool({QStringLiteral("import"), folder, otherYear}).exitCode, 1);
+    }
+
+    void importOfAUtf8ImpFileStoresNearestLetters_data()
+    {
+        QTest::addColumn<QByteArray>("start");
+        QTest::addColumn<QByteArray>("lineEnd");
+        QTest::newRow("byte order mark, CR LF") << QByteArray("\xEF\xBB\xBF") << QByteArray("\r\n");
+        QTest::newRow("plain UTF-8, LF") << QByteArray() << QByteArray("\n");
+    }
+
+    // An IMP file saved as UTF-8 was read as DOS letters ("YÄ±lmaz"); it is read as UTF-8, and
+    // each letter the class file lacks is stored as its nearest letters, never as "?".
+    void importOfAUtf8ImpFileStoresNearestLetters()
+    {
+        QFETCH(QByteArray, start);
+        QFETCH(QByteArray, lineEnd);
+        const QString folder = programFolder(QStringLiteral("utf8"));
+        QDir(m_dir.path()).mkpath(QStringLiteral("utf8src"));
+        const QString imp = m_dir.filePath(QStringLiteral("utf8src/6b.imp"));
+        const QList<ForeignName> names = foreignNames();
+        QByteArray bytes = start;
+        QStringList expected;
+        for (const ForeignName &name : names) {
+            for (const QString &line : {name.surname, name.firstName, QStringLiteral("m"), QStringLiteral("6b"),
+                                        QStringLiteral("ev")})
+                bytes += line.toUtf8() + lineEnd;
+            expected << QStringLiteral("m") + name.storedSurname + QStringLiteral(", ") + name.storedFirstName;
+        }
+        TestFiles::writeBytes(imp, bytes);
+        const ToolRun run = runTool({QStringLiteral("import"), folder, imp});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(lines(run.out).size(), names.size());
+        const QString classFile = QDir(folder).filePath(QStringLiteral("6b07.quk"));
+        QVERIFY(!TestFiles::readBytes(classFile).contains('?'));
+        const QStringList stored = TestFiles::readLines(classFile);
+        QStringList nameFields;
+        for (qsizetype i = 2; i < stored.size(); i += 10)
+            nameFields << stored[i];
+        expected.sort();
+        nameFields.sort();
+        QCOMPARE(nameFields, expected);
     }
 };
 

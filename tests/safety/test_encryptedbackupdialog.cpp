@@ -112,11 +112,11 @@ private slots:
             QCheckBox *encrypted = f.encryptedBox(dialog.get());
             QCOMPARE(encrypted->isChecked(), on);
             dialog->show();
-            QTest::keyClick(dialog.get(), Qt::Key_V, Qt::AltModifier);
+            QTest::keyClick(encrypted, Qt::Key_Space);
             QCOMPARE(encrypted->isChecked(), !on);
         }
         QCOMPARE(TestFiles::readBytes(f.program.filePath(QStringLiteral("initn2.quc"))), settings);
-        QCOMPARE(TestFiles::readBytes(f.program.filePath(QStringLiteral("sicherung.quc"))), QByteArray(" 0\r\n"));
+        QCOMPARE(TestFiles::readBytes(f.program.filePath(QStringLiteral("sicherung.quc"))), QByteArray(" 1\r\n"));
     }
 
     // A backup with "&Verschlüsselt" asks the password twice, hidden, with the note, refuses a

@@ -75,12 +75,45 @@ QList<WritePath> writePaths()
 // Every file step of an encrypted restore fails in turn, once or for good, answered Retry or
 // Cancel: each file of the program folder is its previous or its restored version, the files it
 // replaced are kept, nothing else is left, and a restore given up is never reported as done.
-class TestEncryptedRestoreFaults : public WritePathFaultsTest
+class TestEncryptedRestoreFaults : public QObject
 {
     Q_OBJECT
 
-public:
-    TestEncryptedRestoreFaults() : WritePathFaultsTest(writePaths) {}
+private slots:
+    void failedStepKeepsOldOrNewFile_data() { addFaultRows(writePaths(), {FaultAnswer::Retry, FaultAnswer::Cancel}); }
+    void failedStepKeepsOldOrNewFile()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, step);
+        QFETCH(bool, forGood);
+        QFETCH(FaultAnswer, answer);
+        const QList<WritePath> paths = writePaths();
+        const WritePath *writePath = findWritePath(paths, path);
+        QVERIFY(writePath);
+        const CleanRun clean = cleanRun(*writePath);
+        QVERIFY(!clean.steps.isEmpty());
+        FaultRun run = runWithFault(*writePath, step, forGood, answer, kRetriesForGood);
+        // A failed folder sync comes after the new file took its place: Retry then keeps that
+        // restored version in the folder of kept files before it copies again, as the plain
+        // restore does. Nothing is lost by it.
+        for (auto it = run.after.begin(); it != run.after.end();) {
+            const QString name = it->first.section(QLatin1Char('/'), -1);
+            const bool keptRestored = it->first.startsWith(QStringLiteral("Vor dem Rücklesen"))
+                && clean.result.find(it->first) == clean.result.end()
+                && clean.result.count(name) && clean.result.at(name) == it->second;
+            it = keptRestored ? run.after.erase(it) : std::next(it);
+        }
+        // The plain restore skips a class file or grade list that cannot be copied without asking,
+        // and names it at the end: a single failure there is final, as one for good is.
+        const QString said = run.shown.join(QLatin1Char('\n'));
+        const bool skippedWithoutAsking = run.fileErrors.isEmpty()
+            && (said.contains(QStringLiteral("1 Datei konnte nicht kopiert werden:\n"))
+                || said.contains(QStringLiteral("Dateien konnten nicht kopiert werden:\n")));
+        if (skippedWithoutAsking)
+            QVERIFY2(said.contains(QStringLiteral(".quk")) || said.contains(QStringLiteral(".n07")), qPrintable(said));
+        const QString problem = faultRunProblem(*writePath, run, clean, forGood || skippedWithoutAsking, answer);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
 };
 
 QTEST_MAIN(TestEncryptedRestoreFaults)

@@ -4,6 +4,7 @@
 
 #include <sodium.h>
 
+#include <QScopeGuard>
 #include <QSet>
 
 namespace {
@@ -154,6 +155,8 @@ bool withinLimits(const KeyDerivationLimits &limits)
 bool decryptChunks(const QByteArray &archive, unsigned char *key, QByteArray &content)
 {
     crypto_secretstream_xchacha20poly1305_state stream;
+    // The stream's state holds a key of its own; it is wiped however the loop ends.
+    const auto wipeStream = qScopeGuard([&stream] { sodium_memzero(&stream, sizeof stream); });
     if (crypto_secretstream_xchacha20poly1305_init_pull(&stream, bytesOf(archive, kStreamHeaderAt),
                                                         key)
         != 0)

@@ -6,7 +6,7 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libgl-dev
   libqt6printsupport6 qt6-image-formats-plugins qt6-translations-l10n
-  libbenchmark-dev
+  libbenchmark-dev libsodium-dev
   fonts-liberation fontconfig
   xvfb xauth poppler-utils python3-dbfread
   clang libclang-rt-14-dev

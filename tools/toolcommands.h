@@ -65,3 +65,12 @@ int runReconcilePlan(const QStringList &arguments);
 // csv FOLDER FILE OUT.csv: the overall list of the grade list FILE as a spreadsheet file (UTF-8
 // with BOM, ";" between fields, decimal comma), replacing OUT.csv atomically.
 int runCsv(const QStringList &arguments);
+// backup FOLDER TRANSFER GROUPS: the encrypted backup of the groups GROUPS (a comma list of
+// grund, klassen, noten, stoff) of FOLDER into TRANSFER/Varnolith-Sicherung.vnb, as the window
+// writes it; the password is the first line of standard input. Exit 1 with the reason on
+// standard error when the password is refused or the archive was not written.
+int runBackup(const QStringList &arguments);
+// restore-check TRANSFER: decrypts and checks the encrypted backup in TRANSFER (the password the
+// first line of standard input) and prints "FILE<TAB>SIZE" per file inside; writes nothing.
+// Exit 1 with one line on standard error for a wrong password, a changed, cut or foreign file.
+int runRestoreCheck(const QStringList &arguments);

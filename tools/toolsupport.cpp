@@ -59,6 +59,17 @@ QString classOfGradeList(const QString &fileName)
     return point < 0 ? rest : rest.left(point);
 }
 
+QByteArray readPasswordLine()
+{
+    QByteArray line;
+    line.reserve(1024); // a password grows in place, without copies left behind
+    for (int c = std::fgetc(stdin); c != EOF && c != '\n'; c = std::fgetc(stdin))
+        line.append(char(c));
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return line;
+}
+
 void printLine(const QString &line)
 {
     writeLine(stdout, line);

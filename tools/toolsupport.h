@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -47,6 +48,10 @@ QString classOfGradeList(const QString &fileName);
 // Opens the grade list `fileName` as the main window does: its class first, then the list.
 // False, with the reason reported, when the class or the list cannot be read.
 bool openGradeList(WorkingState &state, const QString &fileName);
+
+// The first line of standard input without its line end, for a password that must never stand on
+// the command line; empty when there is none.
+QByteArray readPasswordLine();
 
 // Standard output and standard error, UTF-8, one line each.
 void printLine(const QString &line);

@@ -40,6 +40,8 @@ constexpr Subcommand kSubcommands[] = {
     {"reconcile-plan", "FOLDER TRANSFER OPERATION", 3, 0, runReconcilePlan},
     {"tendency", "FOLDER FILE", 2, 0, runTendency},
     {"csv", "FOLDER FILE OUT.csv", 3, 0, runCsv},
+    {"backup", "FOLDER TRANSFER GROUPS", 3, 0, runBackup},
+    {"restore-check", "TRANSFER", 1, 0, runRestoreCheck},
 };
 
 // The line of --help that says what a subcommand does; a subcommand without one is listed with
@@ -59,6 +61,8 @@ constexpr std::pair<const char *, const char *> kSummaries[] = {
     {"new-year", "den Wechsel ins neue Schuljahr als Probelauf, ohne etwas zu schreiben"},
     {"reconcile-plan", "die Schritte eines Datenabgleichs mit TRANSFER, ohne etwas zu schreiben"},
     {"tendency", "die Notentendenz jedes Schülers der Notenliste FILE"},
+    {"backup", "verschlüsselte Sicherung nach TRANSFER (Kennwort als erste Zeile der Eingabe)"},
+    {"restore-check", "verschlüsselte Sicherung in TRANSFER prüfen und ihre Dateien zeigen"},
 };
 
 QString summaryOf(const char *name)

@@ -13,6 +13,8 @@
 #include "app/workingstate.h"
 #include "platform/prompter.h"
 #include "platform/qtdialogs.h"
+#include "safety/encryptedbackup.h"
+#include "safety/passworddialog.h"
 
 namespace {
 
@@ -41,6 +43,7 @@ BackupDialog::BackupDialog(WorkingState &state, QWidget *parent) : QDialog(paren
         m_chk[i]->setChecked(defaultBackupChoice[i]);
         groups->addWidget(m_chk[i]);
     }
+    addEncryptedBox(groups);
     groups->addStretch();
 
     m_ok = new QPushButton(QStringLiteral("&Beginnen"));
@@ -94,14 +97,49 @@ void BackupDialog::begin()
 {
     if (m_copying)
         return;
+    QByteArray password;
+    if (encrypted()
+        && !PasswordDialog::ask(m_state,
+                                direction() == BackupDirection::Backup
+                                    ? PasswordDialog::Purpose::Backup
+                                    : PasswordDialog::Purpose::Restore,
+                                password, this))
+        return;
     m_copying = true;
     for (QWidget *control : {static_cast<QWidget *>(m_ok), static_cast<QWidget *>(m_esc),
                              static_cast<QWidget *>(m_such)})
         control->setEnabled(false);
     for (QCheckBox *box : m_chk)
         box->setEnabled(false);
-    copyBackupSet(m_state, direction(), choice(), *this);
+    m_verschl->setEnabled(false);
+    if (encrypted())
+        copyEncrypted(password);
+    else
+        copyBackupSet(m_state, direction(), choice(), *this);
     m_copying = false;
+}
+
+bool BackupDialog::encrypted() const
+{
+    return m_verschl->isChecked();
+}
+
+void BackupDialog::addEncryptedBox(QVBoxLayout *groups)
+{
+    m_verschl = new QCheckBox(QStringLiteral("&Verschlüsselt"));
+    m_verschl->setObjectName(QStringLiteral("verschl"));
+    m_verschl->setChecked(loadEncryptedChoice(m_state));
+    groups->addWidget(m_verschl);
+    connect(m_verschl, &QCheckBox::toggled, this,
+            [this](bool on) { saveEncryptedChoice(m_state, on); });
+}
+
+void BackupDialog::copyEncrypted(QByteArray &password)
+{
+    if (direction() == BackupDirection::Backup)
+        backupEncrypted(m_state, choice(), password, *this, m_keyLimits);
+    else
+        restoreEncrypted(m_state, choice(), password, *this);
 }
 
 void BackupDialog::browse()

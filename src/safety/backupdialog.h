@@ -5,9 +5,11 @@
 #include <array>
 
 #include "safety/backupset.h"
+#include "safety/encryptedarchive.h"
 
 class QCheckBox;
 class QLabel;
+class QVBoxLayout;
 class QPushButton;
 struct WorkingState;
 
@@ -23,6 +25,10 @@ public:
 
     BackupDirection direction() const;
     BackupChoice choice() const;
+    // "&Verschlüsselt": one archive in the transfer path, under a password.
+    bool encrypted() const;
+    // The limits of the key derivation for an encrypted backup; the program's own by default.
+    void setKeyDerivationLimits(const KeyDerivationLimits &limits) { m_keyLimits = limits; }
 
 public slots:
     // "&Abbrechen", Esc and the close box; ignored while copying.
@@ -36,6 +42,8 @@ private:
     void browse();
     void showPhase(const QString &phase) override;
     void closeDialog() override;
+    void addEncryptedBox(QVBoxLayout *groups);
+    void copyEncrypted(QByteArray &password);
 
     WorkingState &m_state;
     bool m_copying = false;
@@ -44,6 +52,8 @@ private:
     QPushButton *m_ok = nullptr;
     QPushButton *m_esc = nullptr;
     QPushButton *m_such = nullptr;
+    QCheckBox *m_verschl = nullptr;
+    KeyDerivationLimits m_keyLimits = EncryptedArchive::schoolLaptopLimits;
 };
 
 // "&Sicherung": the dialog as "Sichern von Daten".

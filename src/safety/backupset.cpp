@@ -22,8 +22,16 @@ class BackupRun
 public:
     BackupRun(WorkingState &state, BackupDirection direction, BackupView &view,
               const QDateTime &now)
+        : BackupRun(state, direction, view, now, state.files,
+                    direction == BackupDirection::Backup ? state.programFolder : state.transferPath)
+    {
+    }
+
+    // A run whose source files are read through `sourceFiles` from `source`.
+    BackupRun(WorkingState &state, BackupDirection direction, BackupView &view,
+              const QDateTime &now, FileIo &sourceFiles, const QString &source)
         : m_state(state), m_direction(direction), m_view(view), m_now(now),
-          m_source(direction == BackupDirection::Backup ? state.programFolder : state.transferPath),
+          m_sourceFiles(sourceFiles), m_source(source),
           m_destination(direction == BackupDirection::Backup ? state.transferPath
                                                              : state.programFolder)
     {
@@ -70,14 +78,7 @@ private:
 
     Prompter::Answer askFileError(const QString &error)
     {
-        QString text = error + QLatin1Char('\n')
-            + QStringLiteral("Kontrollieren Sie das Laufwerk und die Pfadangabe!");
-        if (m_direction == BackupDirection::Restore)
-            text += QLatin1Char('\n')
-                + QStringLiteral("Eventuell enthält der Datenträger eine benötigte Datei nicht.");
-        m_state.prompter.beep();
-        return m_state.prompter.ask(Prompter::Icon::Warning, Prompter::Buttons::AbortRetryIgnore,
-                                    QStringLiteral("Dateifehler"), text, Prompter::Answer::Abort);
+        return askBackupFileError(m_state, m_direction, error);
     }
 
     // The settings file; a restored one is loaded at once. False when aborted. It keeps the name
@@ -106,7 +107,7 @@ private:
     {
         QStringList names;
         const Outcome listing = underFileErrorBox([&](QString &error) {
-            if (!m_state.files.openFolder(m_source, error)
+            if (!m_sourceFiles.openFolder(m_source, error)
                 || !m_state.files.openFolder(m_destination, error))
                 return false;
             names = filesOfGroup(group);
@@ -135,25 +136,7 @@ private:
 
     QStringList filesOfGroup(BackupGroup group) const
     {
-        const QString year = m_state.settings.schoolYear;
-        switch (group) {
-        case BackupGroup::Classes: {
-            QStringList names;
-            for (const QString &name : m_state.files.list(m_source, {QStringLiteral("*.quk")})) {
-                if (name.size() >= 6
-                    && name.mid(name.size() - 6, 2).compare(year, Qt::CaseInsensitive) == 0)
-                    names << name;
-            }
-            return names;
-        }
-        case BackupGroup::Grades:
-            return m_state.files.list(m_source, {QStringLiteral("*.n") + year});
-        case BackupGroup::SyllabusPlans:
-            return m_state.files.list(m_source, {QStringLiteral("*.qup")});
-        case BackupGroup::Settings:
-            break;
-        }
-        return {kSettingsFile};
+        return backupGroupFiles(m_sourceFiles, m_source, group, m_state.settings.schoolYear);
     }
 
     // The names of the files in `folder` that equal `name` without regard to case, `name`
@@ -162,7 +145,8 @@ private:
     {
         static const QRegularExpression wildcard(QStringLiteral("[*?\\[]"));
         const QString pattern = name.contains(wildcard) ? QStringLiteral("*") : name;
-        QStringList found = m_state.files.list(folder, {pattern});
+        FileIo &files = folder == m_source ? m_sourceFiles : m_state.files;
+        QStringList found = files.list(folder, {pattern});
         found.removeIf([&name](const QString &other) {
             return other.compare(name, Qt::CaseInsensitive) != 0;
         });
@@ -195,11 +179,25 @@ private:
                     return false;
             }
         }
-        if (!m_state.files.copy(Paths::join(m_source, from), target, error))
+        if (!copyFrom(from, target, error))
             return false;
         ++m_report.copied;
         removeTwins(to, twins);
         return true;
+    }
+
+    // Copies the source file `from` to `target`, replacing it atomically.
+    bool copyFrom(const QString &from, const QString &target, QString &error)
+    {
+        const QString source = Paths::join(m_source, from);
+        if (&m_sourceFiles == &m_state.files)
+            return m_state.files.copy(source, target, error);
+        QByteArray bytes;
+        if (!m_sourceFiles.readAll(source, bytes, error))
+            return false;
+        const std::unique_ptr<FileIo::Replacement> replacement =
+            m_state.files.beginReplace(target, error);
+        return replacement && replacement->write(bytes, error) && replacement->commit(error);
     }
 
     // Removes the other spellings of `name` once the file `name` is in place. Where the folder
@@ -226,6 +224,7 @@ private:
     BackupDirection m_direction;
     BackupView &m_view;
     QDateTime m_now;
+    FileIo &m_sourceFiles;
     QString m_source;
     QString m_destination;
     FileKeeper m_keeper{m_state, keptFilesFolderName(m_now)};
@@ -291,16 +290,54 @@ QString backupPhaseName(BackupGroup group)
     return {};
 }
 
+QStringList backupGroupFiles(FileIo &files, const QString &folder, BackupGroup group,
+                             const QString &schoolYear)
+{
+    switch (group) {
+    case BackupGroup::Classes: {
+        QStringList names;
+        for (const QString &name : files.list(folder, {QStringLiteral("*.quk")})) {
+            if (name.size() >= 6
+                && name.mid(name.size() - 6, 2).compare(schoolYear, Qt::CaseInsensitive) == 0)
+                names << name;
+        }
+        return names;
+    }
+    case BackupGroup::Grades:
+        return files.list(folder, {QStringLiteral("*.n") + schoolYear});
+    case BackupGroup::SyllabusPlans:
+        return files.list(folder, {QStringLiteral("*.qup")});
+    case BackupGroup::Settings:
+        break;
+    }
+    return {kSettingsFile};
+}
+
+Prompter::Answer askBackupFileError(WorkingState &state, BackupDirection direction,
+                                    const QString &error)
+{
+    QString text = error + QLatin1Char('\n')
+        + QStringLiteral("Kontrollieren Sie das Laufwerk und die Pfadangabe!");
+    if (direction == BackupDirection::Restore)
+        text += QLatin1Char('\n')
+            + QStringLiteral("Eventuell enthält der Datenträger eine benötigte Datei nicht.");
+    state.prompter.beep();
+    return state.prompter.ask(Prompter::Icon::Warning, Prompter::Buttons::AbortRetryIgnore,
+                              QStringLiteral("Dateifehler"), text, Prompter::Answer::Abort);
+}
+
 QString keptFilesFolderName(const QDateTime &when)
 {
     return QStringLiteral("Vor dem Rücklesen ") + when.toString(QStringLiteral("yyyy-MM-dd hh-mm"));
 }
 
-BackupReport copyBackupSet(WorkingState &state, BackupDirection direction,
-                           const BackupChoice &choice, BackupView &view, const QDateTime &now)
+namespace {
+
+// Closes the dialog after a run and reports it, and rebuilds the views where the data may have
+// changed.
+BackupReport finishRun(WorkingState &state, BackupDirection direction, BackupView &view,
+                       const BackupReport &report)
 {
-    BackupRun run(state, direction, view, now);
-    const BackupReport report = run.run(choice);
     view.closeDialog();
     showFailures(state, direction, report);
     if (direction == BackupDirection::Restore || report.aborted)
@@ -308,4 +345,21 @@ BackupReport copyBackupSet(WorkingState &state, BackupDirection direction,
     state.dialogResult = 0;
     state.dataOnTransferPath = false;
     return report;
+}
+
+} // namespace
+
+BackupReport copyBackupSet(WorkingState &state, BackupDirection direction,
+                           const BackupChoice &choice, BackupView &view, const QDateTime &now)
+{
+    BackupRun run(state, direction, view, now);
+    return finishRun(state, direction, view, run.run(choice));
+}
+
+BackupReport restoreBackupSetFrom(WorkingState &state, FileIo &sourceFiles,
+                                  const QString &sourceFolder, const BackupChoice &choice,
+                                  BackupView &view, const QDateTime &now)
+{
+    BackupRun run(state, BackupDirection::Restore, view, now, sourceFiles, sourceFolder);
+    return finishRun(state, BackupDirection::Restore, view, run.run(choice));
 }

@@ -6,6 +6,9 @@
 
 #include <array>
 
+#include "platform/prompter.h"
+
+class FileIo;
 struct WorkingState;
 
 // Backup copies from the program folder to the transfer path, restore the other way.
@@ -21,6 +24,11 @@ constexpr BackupChoice defaultBackupChoice = {false, true, true, false};
 
 // The name of a group's phase, shown while its files are copied.
 QString backupPhaseName(BackupGroup group);
+
+// The files of `group` in `folder` for the school year `schoolYear`, sorted by name: the class
+// files and grade lists of the year, every syllabus plan, or the settings file.
+QStringList backupGroupFiles(FileIo &files, const QString &folder, BackupGroup group,
+                             const QString &schoolYear);
 
 // What the copying asks of its dialog.
 class BackupView
@@ -46,6 +54,11 @@ struct BackupReport
     bool aborted = false;
 };
 
+// Beeps and asks "Dateifehler" (Abort, Retry, Ignore) about a failed step of a backup or
+// restore, with the system's text `error`; Abort is preselected.
+Prompter::Answer askBackupFileError(WorkingState &state, BackupDirection direction,
+                                    const QString &error);
+
 // The folder inside the program folder where a restore keeps the files it replaces, named for
 // the moment the restore began.
 QString keptFilesFolderName(const QDateTime &when);
@@ -63,3 +76,11 @@ QString keptFilesFolderName(const QDateTime &when);
 BackupReport copyBackupSet(WorkingState &state, BackupDirection direction,
                            const BackupChoice &choice, BackupView &view,
                            const QDateTime &now = QDateTime::currentDateTime());
+
+// The restore of `copyBackupSet` from files read through `sourceFiles` in `sourceFolder` instead
+// of the transfer path (the contents of an encrypted backup, held in memory): the same groups in
+// the same order, every replaced file kept first, the settings loaded at once, the views rebuilt.
+BackupReport restoreBackupSetFrom(WorkingState &state, FileIo &sourceFiles,
+                                  const QString &sourceFolder, const BackupChoice &choice,
+                                  BackupView &view,
+                                  const QDateTime &now = QDateTime::currentDateTime());

@@ -26,6 +26,44 @@ QStringList ToolRun::errLines() const
     return nonEmptyLines(err);
 }
 
+namespace {
+
+void prepareTool(QProcess &process, const QStringList &arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    process.setProcessEnvironment(environment);
+    process.setProgram(QStringLiteral(VARNOLITH_BINARY_DIR "/varnolith-tool"));
+    process.setArguments(arguments);
+}
+
+ToolRun finishTool(QProcess &process, int timeoutMs)
+{
+    ToolRun run;
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+} // namespace
+
+ToolRun runToolWithInput(const QStringList &arguments, const QByteArray &input, int timeoutMs)
+{
+    QProcess process;
+    prepareTool(process, arguments);
+    process.start();
+    process.write(input);
+    process.closeWriteChannel();
+    return finishTool(process, timeoutMs);
+}
+
 ToolRun runTool(const QStringList &arguments, ToolInput input, int timeoutMs)
 {
     QProcess process;

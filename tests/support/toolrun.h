@@ -24,6 +24,11 @@ struct ToolRun
 ToolRun runTool(const QStringList &arguments, ToolInput input = ToolInput::Closed,
                 int timeoutMs = 60000);
 
+// The tool run with `input` written to its standard input, which is closed after it (a password
+// line).
+ToolRun runToolWithInput(const QStringList &arguments, const QByteArray &input,
+                         int timeoutMs = 60000);
+
 // Every file and folder below `folder`, by its path relative to `folder`, with the bytes of each
 // file (a folder has none): two snapshots are equal when nothing below was written.
 std::map<QString, QByteArray> folderSnapshot(const QString &folder);

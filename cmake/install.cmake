@@ -40,7 +40,8 @@ set(VARNOLITH_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/varnolith)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${VARNOLITH_DESKTOP_DIR}/copyright DESTINATION ${VARNOLITH_DOC_DIR})
 if(EXISTS ${CMAKE_SOURCE_DIR}/docs/anleitung.md)
   install(FILES ${CMAKE_SOURCE_DIR}/docs/anleitung.md DESTINATION ${VARNOLITH_DOC_DIR})
-  install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/bilder DESTINATION ${VARNOLITH_DOC_DIR} OPTIONAL)
+  install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/bilder DESTINATION ${VARNOLITH_DOC_DIR} OPTIONAL
+          PATTERN controls.tsv EXCLUDE)
 endif()
 
 # The Debian package: dependencies on shared libraries found by dpkg-shlibdeps, the fonts that

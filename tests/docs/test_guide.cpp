@@ -35,6 +35,13 @@ QString guideText()
     return QString::fromUtf8(file.readAll());
 }
 
+// The lines of the list of the pictures' controls (UTF-8, one control a line).
+QStringList listedControls()
+{
+    const QByteArray bytes = TestFiles::readBytes(GuidePictures::controlsFile(GuidePictures::pictureFolder()));
+    return QString::fromUtf8(bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 // The section whose heading begins with `heading` ("## 4."), up to the next section.
 QString section(const QString &heading)
 {
@@ -252,7 +259,7 @@ private slots:
         for (const QRegularExpressionMatch &match : picture.globalMatch(guideText()))
             shown << match.captured(1);
         QVERIFY(!shown.isEmpty());
-        const QStringList listed = TestFiles::readLines(GuidePictures::controlsFile(GuidePictures::pictureFolder()));
+        const QStringList listed = listedControls();
         QSet<QString> listedPictures;
         for (const QString &line : listed)
             if (!line.isEmpty())
@@ -277,8 +284,7 @@ private slots:
             now << GuidePictures::controls(window, name);
         }));
         QCOMPARE(names.size(), 10);
-        QStringList listed = TestFiles::readLines(GuidePictures::controlsFile(GuidePictures::pictureFolder()));
-        listed.removeAll(QString());
+        const QStringList listed = listedControls();
         QString problems;
         for (const QString &line : now)
             if (!listed.contains(line))
@@ -316,7 +322,7 @@ private slots:
     // program keeps files before it replaces them, by the names the program gives them.
     void dataProtectionNamesTheKeptFolders()
     {
-        const QString text = section(QStringLiteral("## 7. Daten schützen"));
+        const QString text = section(QStringLiteral("## 7. Daten schützen")).simplified();
         QVERIFY(!text.isEmpty());
         QVERIFY(text.contains(QStringLiteral("`~/Varnolith`")));
         QVERIFY(text.contains(QStringLiteral("*Datei > Sicherung*")));

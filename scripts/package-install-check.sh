@@ -150,7 +150,8 @@ kill -0 "$pid" 2>/dev/null || { cat "$work/first.log"; fail "the first start end
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
 [ -d "$root$home/Varnolith" ] || { cat "$work/first.log"; fail "the first start made no $home/Varnolith"; }
-[ "$(stat -c %U "$root$home/Varnolith")" = "$user" ] || fail "$home/Varnolith does not belong to $user"
+[ "$(stat -c %u "$root$home/Varnolith")" = "$(chroot "$root" id -u "$user")" ] \
+  || fail "$home/Varnolith does not belong to $user"
 echo "first start: $home/Varnolith created, the program waits at its first message"
 
 step "start over a class and a grade list as $user (X server), closed by the close box"

@@ -58,21 +58,20 @@ set(CPACK_PACKAGE_VENDOR "Varnolith-Entwicklung")
 # No address of a person: problems go to whoever handed out the package.
 set(CPACK_PACKAGE_CONTACT "Varnolith-Entwicklung")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Notenbuch für Lehrerinnen und Lehrer")
-# The long description: each line after the summary starts with a blank, "." is an empty line.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Notenbuch für Lehrerinnen und Lehrer
- Varnolith führt die Klassen und Gruppen, die eine Lehrerin oder ein Lehrer an einer
- weiterführenden Schule unterrichtet, mit ihren Schülern und zu jedem Fach eine Notenliste:
- Arbeiten in bis zu drei gewichteten Notengruppen, als Noten, Punkte oder Fehler eingegeben.
- Daraus berechnet das Programm die Schnitte jeder Arbeit, jedes Schülers und der Klasse nach
- festen Regeln (abgeschnitten, nie aufgerundet) und schlägt die Zeugnisnoten vor.
- .
- Es druckt Notenspiegel, Durchschnitte, Gesamtlisten, Arbeitsprotokolle, Mitteilungen an die
- Eltern und Etiketten, auf einem Drucker oder als PDF-Datei, speichert die Gesamtliste als
- Tabelle für Tabellenprogramme und exportiert die Zeugnisnoten für 5PlusWin und SK-Zeugnis.
- Dazu kommen Stoffpläne, ein Stundenplan, die Sicherung auf einen Wechseldatenträger, der
- Abgleich zwischen Schul- und Heimrechner und der Wechsel ins neue Schuljahr.
- .
- Alle Daten liegen als Textdateien im Ordner ~/Varnolith des Benutzers.")
+# The long description below the summary; CPack indents its lines and marks the empty ones.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Varnolith führt die Klassen und Gruppen, die eine Lehrerin oder ein Lehrer an
+einer weiterführenden Schule unterrichtet, mit ihren Schülern und zu jedem Fach eine Notenliste:
+Arbeiten in bis zu drei gewichteten Notengruppen, als Noten, Punkte oder Fehler eingegeben.
+Daraus berechnet das Programm die Schnitte jeder Arbeit, jedes Schülers und der Klasse nach
+festen Regeln (abgeschnitten, nie aufgerundet) und schlägt die Zeugnisnoten vor.
+
+Es druckt Notenspiegel, Durchschnitte, Gesamtlisten, Arbeitsprotokolle, Mitteilungen an die
+Eltern und Etiketten, auf einem Drucker oder als PDF-Datei, speichert die Gesamtliste als
+Tabelle für Tabellenprogramme und exportiert die Zeugnisnoten für 5PlusWin und SK-Zeugnis.
+Dazu kommen Stoffpläne, ein Stundenplan, die Sicherung auf einen Wechseldatenträger, der
+Abgleich zwischen Schul- und Heimrechner und der Wechsel ins neue Schuljahr.
+
+Alle Daten liegen als Textdateien im Ordner ~/Varnolith des Benutzers.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${VARNOLITH_DEB_ARCH})

@@ -156,7 +156,7 @@ echo "first start: $home/Varnolith created, the program waits at its first messa
 
 step "start over a class and a grade list as $user (X server), closed by the close box"
 cp -p "$top"/tests/data/print-overall/* "$root$home/Varnolith/"
-chown -R "$user:$user" "$root$home/Varnolith"
+chroot "$root" chown -R "$user:$user" "$home/Varnolith"
 export VARNOLITH_ROOT="$root" VARNOLITH_USER="$user" VARNOLITH_HOME="$home"
 xvfb-run -a -s "-ac -screen 0 1280x900x24" python3 - "$top/scripts" <<'PY' || fail "start under X"
 import os, subprocess, sys, time

@@ -40,7 +40,8 @@ set(VARNOLITH_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/varnolith)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${VARNOLITH_DESKTOP_DIR}/copyright DESTINATION ${VARNOLITH_DOC_DIR})
 if(EXISTS ${CMAKE_SOURCE_DIR}/docs/anleitung.md)
   install(FILES ${CMAKE_SOURCE_DIR}/docs/anleitung.md DESTINATION ${VARNOLITH_DOC_DIR})
-  install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/bilder DESTINATION ${VARNOLITH_DOC_DIR} OPTIONAL)
+  install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/bilder DESTINATION ${VARNOLITH_DOC_DIR} OPTIONAL
+          PATTERN controls.tsv EXCLUDE)
 endif()
 
 # The Debian package: dependencies on shared libraries found by dpkg-shlibdeps, the fonts that
@@ -54,11 +55,23 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME varnolith)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Varnolith-Entwicklung")
-set(CPACK_PACKAGE_CONTACT "Varnolith-Entwicklung <notenbuch@varnolith.de>")
+# No address of a person: problems go to whoever handed out the package.
+set(CPACK_PACKAGE_CONTACT "Varnolith-Entwicklung")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Notenbuch für Lehrerinnen und Lehrer")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Notenbuch für Lehrerinnen und Lehrer
- Klassen, Gruppen und Schüler, Notenlisten mit gewichteten Notengruppen, genaue Schnitte,
- Vorschläge für Zeugnisnoten, Ausdrucke und PDF-Dateien, Sicherung und neues Schuljahr.")
+# The long description below the summary; CPack indents its lines and marks the empty ones.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Varnolith führt die Klassen und Gruppen, die eine Lehrerin oder ein Lehrer an
+einer weiterführenden Schule unterrichtet, mit ihren Schülern und zu jedem Fach eine Notenliste:
+Arbeiten in bis zu drei gewichteten Notengruppen, als Noten, Punkte oder Fehler eingegeben.
+Daraus berechnet das Programm die Schnitte jeder Arbeit, jedes Schülers und der Klasse nach
+festen Regeln (abgeschnitten, nie aufgerundet) und schlägt die Zeugnisnoten vor.
+
+Es druckt Notenspiegel, Durchschnitte, Gesamtlisten, Arbeitsprotokolle, Mitteilungen an die
+Eltern und Etiketten, auf einem Drucker oder als PDF-Datei, speichert die Gesamtliste als
+Tabelle für Tabellenprogramme und exportiert die Zeugnisnoten für 5PlusWin und SK-Zeugnis.
+Dazu kommen Stoffpläne, ein Stundenplan, die Sicherung auf einen Wechseldatenträger, der
+Abgleich zwischen Schul- und Heimrechner und der Wechsel ins neue Schuljahr.
+
+Alle Daten liegen als Textdateien im Ordner ~/Varnolith des Benutzers.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${VARNOLITH_DEB_ARCH})

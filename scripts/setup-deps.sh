@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what Varnolith needs to build, run and test from Debian's packages, if missing.
+# Installs what Varnolith needs to build, run and test from Debian's packages, if missing; the
+# packages named as arguments too (a script that needs one more tool names it).
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,7 @@ packages=(
   clang libclang-rt-14-dev
   ccache
   dpkg-dev desktop-file-utils appstream
+  "$@"
 )
 
 missing=()

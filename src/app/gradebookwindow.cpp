@@ -988,7 +988,8 @@ void GradeBookWindow::rebuildGradeLists()
 void GradeBookWindow::showInfo()
 {
     m_state.prompter.message(QStringLiteral("Varnolith Version 3.4\n\n"
-                                            "Varnolith-Entwicklung, notenbuch@varnolith.de"),
+                                            "Bei Fehlern bitte Rückmeldung an:\n"
+                                            "die Stelle, von der Sie dieses Programm erhalten haben."),
                              Prompter::Icon::Information, QStringLiteral("Info"));
 }
 

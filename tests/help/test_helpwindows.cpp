@@ -7,7 +7,9 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "app/gradebookwindow.h"
 #include "app/workingstate.h"
+#include "gradebook.h"
 #include "help/helptexts.h"
 #include "help/shortguidewindow.h"
 #include "help/tipswindow.h"
@@ -86,16 +88,46 @@ private slots:
         QVERIFY(HelpTexts::guidePage(23).isEmpty());
     }
 
-    // The line after the request for feedback names nobody and no address.
-    void feedbackLineIsNeutral()
+    // The line after the request for feedback names no made-up contact: it sends the teacher to
+    // where the program came from, on page 21 of the short guide and in the Info box alike.
+    void feedbackNamesTheSourceOfTheProgram_data()
     {
-        const QString page = HelpTexts::guidePage(21);
+        QTest::addColumn<QString>("where");
+        QTest::newRow("Kurzanleitung, Seite 21") << QStringLiteral("guide");
+        QTest::newRow("Info") << QStringLiteral("info");
+    }
+
+    void feedbackNamesTheSourceOfTheProgram()
+    {
+        QFETCH(QString, where);
+        QString text;
+        if (where == QLatin1String("guide")) {
+            text = HelpTexts::guidePage(21);
+        } else {
+            GradeBook book;
+            book.open();
+            book.prompter.expect(Prompter::Answer::Ok);
+            book.window->entry(QStringLiteral("minfo"))->trigger();
+            QVERIFY(book.prompter.done());
+            text = book.prompter.shown.last().text;
+        }
         const QString marker = QStringLiteral("Bei Fehlern bitte Rückmeldung an:\n");
-        QVERIFY(page.contains(marker));
-        const QString line = page.mid(page.indexOf(marker) + marker.size()).section(QLatin1Char('\n'), 0, 0);
-        QVERIFY(!line.isEmpty());
+        QVERIFY2(text.contains(marker), qPrintable(text));
+        const QString line = text.mid(text.indexOf(marker) + marker.size()).section(QLatin1Char('\n'), 0, 0);
+        QCOMPARE(line, QStringLiteral("die Stelle, von der Sie dieses Programm erhalten haben."));
         for (const char *part : {"@", "www", "http", ".de", ".com", "GmbH", "Telefon"})
-            QVERIFY2(!line.contains(QLatin1String(part), Qt::CaseInsensitive), part);
+            QVERIFY2(!text.contains(QLatin1String(part), Qt::CaseInsensitive), part);
+    }
+
+    // Page 4 names what the student window really requires of a new student and the caption of
+    // its button.
+    void newStudentPageMatchesTheStudentWindow()
+    {
+        const QString page = HelpTexts::guidePage(4);
+        QVERIFY(page.contains(QStringLiteral("Angabe zum Geschlecht")));
+        QVERIFY(page.contains(QStringLiteral("Nachname")));
+        QVERIFY(page.contains(QStringLiteral("\"Änderungen speichern\"")));
+        QVERIFY(!page.contains(QStringLiteral("Vorname und Nachname Pflicht")));
     }
 
     void guideNavigation()

@@ -26,6 +26,13 @@ field() { printf '%s\n' "$info" | sed -n "s/^ $1: //p"; }
 [ "$(field Package)" = varnolith ] || fail "Package: $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture)"
+# The long description says more than the summary, in lines of its own.
+description="$(printf '%s\n' "$info" | sed -n '/^ Description: /,$p')"
+summary="$(printf '%s\n' "$description" | sed -n '1s/^ Description: //p')"
+long="$(printf '%s\n' "$description" | sed '1d' | sed 's/^  *//')"
+[ "$(printf '%s\n' "$long" | wc -w)" -ge 40 ] || fail "long description too short: $long"
+printf '%s\n' "$long" | grep -qxF "$summary" && fail "long description repeats the summary"
+[[ "$(field Maintainer)" != *@varnolith.de* ]] || fail "made-up address in Maintainer"
 depends="$(field Depends)"
 for dependency in fonts-liberation qt6-qpa-plugins libqt6widgets6 libqt6printsupport6 libc6; do
   [[ ", $depends," == *", $dependency"[\ ,]* ]] || fail "Depends lacks $dependency: $depends"
@@ -53,13 +60,25 @@ stray="$(printf '%s\n' "$files" | grep -v -e '^/usr/bin/' -e '^/usr/share/' || t
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
 if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$root/usr/share/applications/de.varnolith.Varnolith.desktop" | grep -v '^.*: hint:' \
-    && fail "desktop entry"
+  # Hints count too: two main categories put the program twice into the menu.
+  validation="$(desktop-file-validate "$root/usr/share/applications/de.varnolith.Varnolith.desktop" 2>&1)" \
+    || fail "desktop entry: $validation"
+  [ -z "$validation" ] || fail "desktop entry: $validation"
 fi
 if command -v appstreamcli >/dev/null; then
   appstreamcli validate --no-net "$root/usr/share/metainfo/de.varnolith.Varnolith.metainfo.xml" > "$work/as.log" 2>&1 \
     || { cat "$work/as.log"; fail "metainfo"; }
 fi
+
+# The licence: GPL-3.0-or-later in the copyright file and the metainfo, no placeholder.
+copyright="$root/usr/share/doc/varnolith/copyright"
+grep -qx 'License: GPL-3.0-or-later' "$copyright" || fail "copyright: no GPL-3.0-or-later"
+grep -q '/usr/share/common-licenses/GPL-3' "$copyright" || fail "copyright: no reference to the licence text"
+grep -qi -e proprietary -e 'all rights reserved' -e '@varnolith.de' "$copyright" && fail "copyright: placeholder left"
+top="$(cd "$(dirname "$0")/../.." && pwd)"
+grep -q 'Version 3, 29 June 2007' "$top/COPYING" || fail "COPYING lacks the text of the GPL version 3"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' \
+  "$root/usr/share/metainfo/de.varnolith.Varnolith.metainfo.xml" || fail "metainfo: project_license"
 
 [ "$(env -u DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/varnolith-tool" --version)" = "varnolith-tool $version" ] \
   || fail "varnolith-tool --version"

@@ -216,7 +216,7 @@ private:
         }
     }
 
-    // The first state of a file in this minute's folder is the one kept.
+    // The first state of a file in this run's folder is the one kept.
     bool keepReplacedFile(const QString &name, const QString &path, QString &error)
     {
         return m_keeper.keep(name, path, error);
@@ -228,7 +228,7 @@ private:
     QDateTime m_now;
     QString m_source;
     QString m_destination;
-    FileKeeper m_keeper{m_state, keptFilesFolderName(m_now)};
+    FileKeeper m_keeper = FileKeeper::forRun(m_state, keptFilesFolderName(m_now));
     BackupReport m_report;
 };
 
@@ -293,7 +293,7 @@ QString backupPhaseName(BackupGroup group)
 
 QString keptFilesFolderName(const QDateTime &when)
 {
-    return QStringLiteral("Vor dem Rücklesen ") + when.toString(QStringLiteral("yyyy-MM-dd hh-mm"));
+    return QStringLiteral("Vor dem Rücklesen ") + when.toString(QStringLiteral("yyyy-MM-dd hh-mm-ss"));
 }
 
 BackupReport copyBackupSet(WorkingState &state, BackupDirection direction,

@@ -47,7 +47,8 @@ struct BackupReport
 };
 
 // The folder inside the program folder where a restore keeps the files it replaces, named for
-// the moment the restore began.
+// the moment the restore began, to the second ("Vor dem Rücklesen 2024-05-06 07-08-09"); a run
+// that finds the name taken keeps into the name with " (2)", " (3)" ... appended.
 QString keptFilesFolderName(const QDateTime &when);
 
 // The work of "&Beginnen": copies the chosen groups in their order between the program folder

@@ -56,6 +56,7 @@ BackupDialog::BackupDialog(WorkingState &state, QWidget *parent) : QDialog(paren
     buttons->addStretch();
     buttons->addWidget(m_such);
 
+    m_state.transferPath = offeredTransferPath(m_state);
     m_lbl = new QLabel(m_state.transferPath);
     m_lbl->setObjectName(QStringLiteral("lbl"));
     m_lbl->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -99,8 +100,12 @@ void BackupDialog::begin()
         control->setEnabled(false);
     for (QCheckBox *box : m_chk)
         box->setEnabled(false);
-    copyBackupSet(m_state, direction(), choice(), *this);
+    const BackupDirection chosen = direction();
+    const BackupReport report = copyBackupSet(m_state, chosen, choice(), *this);
     m_copying = false;
+    const QString complete = backupCompleteText(chosen, report);
+    if (!complete.isEmpty())
+        m_state.prompter.message(complete, Prompter::Icon::Information, QStringLiteral("Sichern von Daten"));
 }
 
 void BackupDialog::browse()

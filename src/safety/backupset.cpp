@@ -291,6 +291,29 @@ QString backupPhaseName(BackupGroup group)
     return {};
 }
 
+QString offeredTransferPath(WorkingState &state)
+{
+    FileIo &files = state.files;
+    if (files.isDriveAvailable(state.transferPath))
+        return state.transferPath;
+    for (const Volume &volume : files.volumes()) {
+        if (volume.removable)
+            return volume.root;
+    }
+    if (!state.lastTransferFolder.isEmpty() && files.isDriveAvailable(state.lastTransferFolder))
+        return state.lastTransferFolder;
+    return state.transferPath;
+}
+
+QString backupCompleteText(BackupDirection direction, const BackupReport &report)
+{
+    if (direction != BackupDirection::Backup || report.aborted || !report.failed.isEmpty()
+        || !report.skippedGroups.isEmpty() || !report.twinsLeft.isEmpty())
+        return {};
+    return countText(report.copied, QStringLiteral("1 Datei wurde kopiert."),
+                     QStringLiteral("%1 Dateien wurden kopiert."));
+}
+
 QString keptFilesFolderName(const QDateTime &when)
 {
     return QStringLiteral("Vor dem Rücklesen ") + when.toString(QStringLiteral("yyyy-MM-dd hh-mm-ss"));
@@ -301,6 +324,8 @@ BackupReport copyBackupSet(WorkingState &state, BackupDirection direction,
 {
     BackupRun run(state, direction, view, now);
     const BackupReport report = run.run(choice);
+    if (!report.aborted && report.skippedGroups.isEmpty())
+        state.lastTransferFolder = state.transferPath;
     view.closeDialog();
     showFailures(state, direction, report);
     if (direction == BackupDirection::Restore || report.aborted)

@@ -10,8 +10,8 @@ struct WorkingState;
 
 // "Bild einem Schüler zuweisen" (einzelbild): the photographs of `folder` (`fle`) with a
 // preview (`bild`) and the students of the active class (`lst`); "Zuordnen" (`zuordnen`) gives
-// the marked picture to the marked student, keeping the picture it replaces, and the dialog stays open; "Fertig" (`fertig`)
-// closes.
+// the marked picture to the marked student, keeping the picture it replaces, and the dialog
+// stays open; "Fertig" (`fertig`) closes.
 class SinglePictureDialog : public QDialog
 {
     Q_OBJECT

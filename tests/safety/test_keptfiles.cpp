@@ -2,7 +2,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <functional>
+#include <algorithm>
 
 #include "app/settings.h"
 #include "app/workingstate.h"
@@ -61,7 +61,29 @@ struct Folders
 };
 
 // One run of an operation that keeps the class file before it replaces or deletes it.
-using Run = std::function<void(Folders &)>;
+void runOnce(const QString &operation, Folders &f)
+{
+    if (operation == QLatin1String("import")) {
+        QCOMPARE(deleteAllBeforeImport(f.state, kNow), 0);
+        QVERIFY(!QFileInfo::exists(f.programFile(kFile)));
+    } else if (operation == QLatin1String("restore")) {
+        TestFiles::writeBytes(QDir(f.transfer.path()).filePath(kFile), "vom Stick");
+        SilentBackupView view;
+        const BackupReport report =
+            copyBackupSet(f.state, BackupDirection::Restore, {false, true, false, false}, view, kNow);
+        QVERIFY(report.failed.isEmpty());
+        QCOMPARE(TestFiles::readBytes(f.programFile(kFile)), QByteArray("vom Stick"));
+    } else if (operation == QLatin1String("reconciliation")) {
+        ReconcileKeeper keeper(f.state, kNow);
+        QVERIFY(keeper.keepBeforeReplace(f.programFile(kFile), -1));
+        QVERIFY(!keeper.folder().isEmpty());
+    } else {
+        const QString folder = newYearSafetyFolderName(f.state, kNow);
+        FileKeeper keeper(f.state, folder);
+        QString error;
+        QVERIFY2(keeper.keep(kFile, f.programFile(kFile), error), qPrintable(error));
+    }
+}
 
 } // namespace
 
@@ -75,40 +97,22 @@ private slots:
     // deletes, in a folder of its own, and nothing is lost.
     void regressionSecondRunInTheSameMinuteDeletesWithoutKeeping_data()
     {
-        QTest::addColumn<Run>("run");
-        QTest::newRow("import after deleting all") << Run([](Folders &f) {
-            QCOMPARE(deleteAllBeforeImport(f.state, kNow), 0);
-            QVERIFY(!QFileInfo::exists(f.programFile(kFile)));
-        });
-        QTest::newRow("restore") << Run([](Folders &f) {
-            TestFiles::writeBytes(QDir(f.transfer.path()).filePath(kFile), "vom Stick");
-            SilentBackupView view;
-            const BackupReport report =
-                copyBackupSet(f.state, BackupDirection::Restore, {false, true, false, false}, view, kNow);
-            QVERIFY(report.failed.isEmpty());
-            QCOMPARE(TestFiles::readBytes(f.programFile(kFile)), QByteArray("vom Stick"));
-        });
-        QTest::newRow("reconciliation and merge") << Run([](Folders &f) {
-            ReconcileKeeper keeper(f.state, kNow);
-            QVERIFY(keeper.keepBeforeReplace(f.programFile(kFile), -1));
-            QVERIFY(!keeper.folder().isEmpty());
-        });
-        QTest::newRow("new school year") << Run([](Folders &f) {
-            const QString folder = newYearSafetyFolderName(f.state, kNow);
-            FileKeeper keeper(f.state, folder);
-            QString error;
-            QVERIFY2(keeper.keep(kFile, f.programFile(kFile), error), qPrintable(error));
-        });
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("import after deleting all") << "import";
+        QTest::newRow("restore") << "restore";
+        // The merge keeps through the keeper of the reconciliation that runs it.
+        QTest::newRow("reconciliation and merge") << "reconciliation";
+        QTest::newRow("new school year") << "new school year";
     }
 
     void regressionSecondRunInTheSameMinuteDeletesWithoutKeeping()
     {
-        QFETCH(Run, run);
+        QFETCH(QString, operation);
         Folders f;
         TestFiles::writeBytes(f.programFile(kFile), "erster Stand");
-        run(f);
+        runOnce(operation, f);
         TestFiles::writeBytes(f.programFile(kFile), "zweiter Stand");
-        run(f);
+        runOnce(operation, f);
         QList<QByteArray> kept = f.keptContents(kFile);
         std::sort(kept.begin(), kept.end());
         QCOMPARE(kept, (QList<QByteArray>{"erster Stand", "zweiter Stand"}));

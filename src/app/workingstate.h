@@ -41,6 +41,8 @@ struct WorkingState
     bool studentTransactionOpen = false;      // an admission or change in the student window
     FileCatalog catalog;
     QStringList classList;                    // classes and groups of the school year, sorted
+    QString pictureFolder;                    // the folder pictures were last taken from; not stored
+    QString lastTransferFolder;               // the folder of the last backup or restore; not stored
 
     Settings settings;
     ClassRoster roster;

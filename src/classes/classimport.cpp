@@ -647,14 +647,14 @@ std::array<bool, importFileKindCount> importKindsIn(WorkingState &state, const Q
 
 QString importKeptFolderName(const QDateTime &when)
 {
-    return QStringLiteral("Vor dem Import ") + when.toString(QStringLiteral("yyyy-MM-dd hh-mm"));
+    return QStringLiteral("Vor dem Import ") + when.toString(QStringLiteral("yyyy-MM-dd hh-mm-ss"));
 }
 
 int deleteAllBeforeImport(WorkingState &state, const QDateTime &now, QStringList *stayedNames)
 {
     closeOpenGradeList(state);
     unloadClass(state);
-    FileKeeper keeper(state, importKeptFolderName(now));
+    FileKeeper keeper = FileKeeper::forRun(state, importKeptFolderName(now));
     int stayed = 0;
     const QStringList names = state.files.list(
         state.programFolder, {QStringLiteral("*.quk"), QStringLiteral("*.n??")});

@@ -102,7 +102,8 @@ constexpr int importFileKindCount = 5;
 // Which kinds `folder` holds files of; an unreadable folder holds none.
 std::array<bool, importFileKindCount> importKindsIn(WorkingState &state, const QString &folder);
 
-// The folder in the program folder that keeps the files deleted before an import.
+// The folder in the program folder that keeps the files deleted before an import, named to the
+// second; a run that finds the name taken keeps into the name with " (2)", " (3)" ... appended.
 QString importKeptFolderName(const QDateTime &when);
 
 // "Vor dem Import alle Schüler und Noten löschen": moves every class file and grade list of the

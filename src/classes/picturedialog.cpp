@@ -1,10 +1,12 @@
 #include "picturedialog.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include "app/workingstate.h"
@@ -27,6 +29,20 @@ QPushButton *button(const QString &name, const QString &caption)
     auto *b = new QPushButton(caption);
     b->setObjectName(name);
     return b;
+}
+
+// The folder the lists open on: the one pictures were last taken from, else the user's pictures
+// folder, else the home folder; never the program folder, whose pictures are the students' own.
+QString startFolder(WorkingState &state)
+{
+    const QStringList candidates = {state.pictureFolder,
+                                    QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                                    QDir::homePath()};
+    for (const QString &folder : candidates) {
+        if (!folder.isEmpty() && QFileInfo(folder).isDir() && pictureSourceRefusal(state, folder).isEmpty())
+            return folder;
+    }
+    return QDir::homePath();
 }
 
 } // namespace
@@ -88,7 +104,7 @@ PictureDialog::PictureDialog(WorkingState &state, QWidget *parent) : QDialog(par
     connect(einzeln, &QPushButton::clicked, this, &PictureDialog::singlePicture);
     connect(esc, &QPushButton::clicked, this, &QDialog::reject);
 
-    openFolder(QDir::currentPath());
+    openFolder(startFolder(m_state));
     resize(720, 560);
 }
 
@@ -102,9 +118,22 @@ QString PictureDialog::folder() const
     return m_lists->folder();
 }
 
+bool PictureDialog::acceptableSource()
+{
+    const QString refusal = pictureSourceRefusal(m_state, m_lists->folder());
+    if (refusal.isEmpty())
+        return true;
+    m_state.prompter.message(refusal, Prompter::Icon::Warning, QStringLiteral("Bilder hinzufügen"));
+    return false;
+}
+
 void PictureDialog::copyPictures()
 {
-    assignClassPictures(m_state, m_lists->folder(), pictureFilesIn(m_state.files, m_lists->folder()));
+    if (!acceptableSource())
+        return;
+    const QString folder = m_lists->folder();
+    assignClassPictures(m_state, folder, pictureFilesIn(m_state.files, folder));
+    m_state.pictureFolder = folder;
     accept();
 }
 
@@ -122,6 +151,9 @@ void PictureDialog::deletePictures()
 
 void PictureDialog::singlePicture()
 {
+    if (!acceptableSource())
+        return;
+    m_state.pictureFolder = m_lists->folder();
     hide();
     SinglePictureDialog single(m_state, m_lists->folder(), parentWidget());
     single.exec();

@@ -10,7 +10,9 @@ struct WorkingState;
 // active class in roster order ("Bilder kopieren und zuordnen", `kopieren`), all pictures of the
 // class deleted ("Alle Bilder dieser Klasse löschen", `loeschen`), or one picture given to one
 // student ("Bild eines einzelnen Schülers ändern", `einzeln`, which opens `einzelbild` in its
-// place); `esc` closes without a change.
+// place); `esc` closes without a change. The lists open on the folder pictures were last taken
+// from; the program folder, or a folder of the program's own picture files, is refused as the
+// source of pictures.
 class PictureDialog : public QDialog
 {
     Q_OBJECT
@@ -23,6 +25,8 @@ public:
     QString folder() const;
 
 private:
+    // False, after saying why, when the chosen folder cannot be the source of pictures.
+    bool acceptableSource();
     void copyPictures();
     void deletePictures();
     void singlePicture();

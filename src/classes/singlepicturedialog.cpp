@@ -16,7 +16,8 @@
 #include "platform/prompter.h"
 
 SinglePictureDialog::SinglePictureDialog(WorkingState &state, const QString &folder, QWidget *parent)
-    : QDialog(parent), m_state(state), m_folder(folder)
+    : QDialog(parent), m_state(state), m_folder(folder),
+      m_keeper(FileKeeper::forRun(state, pictureKeptFolderName(QDateTime::currentDateTime())))
 {
     setObjectName(QStringLiteral("einzelbild"));
     setWindowTitle(QStringLiteral("Bild einem Schüler zuweisen"));
@@ -102,6 +103,6 @@ void SinglePictureDialog::assign()
         return;
     }
     if (!assignPicture(m_state, Paths::join(m_folder, file.first()->text()),
-                       m_lst->row(student.first()) + 1))
+                       m_lst->row(student.first()) + 1, &m_keeper))
         m_state.prompter.message(QStringLiteral("Zuordnung fehlgeschlagen!"), Prompter::Icon::Error);
 }

@@ -8,6 +8,10 @@
 
 #include "platform/paths.h"
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace {
 
 bool isSystemArea(const QStorageInfo &storage)
@@ -64,11 +68,28 @@ QList<Volume> mountedVolumes()
         volume.root = Paths::withSeparator(storage.rootPath());
         if (storage.name() != storage.rootPath())
             volume.name = storage.name();
+        volume.removable = isRemovable(volume.root);
         volumes << volume;
     }
     std::sort(volumes.begin(), volumes.end(),
               [](const Volume &a, const Volume &b) { return a.root < b.root; });
     return volumes;
+}
+
+bool isRemovable(const QString &root)
+{
+#ifdef Q_OS_WIN
+    const std::wstring native = QDir::toNativeSeparators(Paths::withSeparator(root)).toStdWString();
+    return GetDriveTypeW(native.c_str()) == DRIVE_REMOVABLE;
+#else
+    const QString folder = QDir::cleanPath(root);
+    for (const QLatin1String parent : {QLatin1String("/media/"), QLatin1String("/run/media/"),
+                                       QLatin1String("/Volumes/")}) {
+        if (folder.startsWith(parent) && folder.size() > parent.size())
+            return true;
+    }
+    return false;
+#endif
 }
 
 bool isAvailable(const QString &path)

@@ -8,6 +8,7 @@ struct Volume
 {
     QString root; // the folder at the top of the volume, with a trailing separator
     QString name; // the volume's label, or empty
+    bool removable = false; // a drive that is plugged in and taken away: a memory stick, a card
 };
 
 // The drives of the machine: drive letters where the system has them, otherwise the mounted
@@ -16,6 +17,9 @@ struct Volume
 namespace Drives {
 
 QList<Volume> mountedVolumes();
+// True when the volume at `root` is a removable drive: on Windows by the drive's type, elsewhere
+// by where the system mounts such drives ("/media/...", "/run/media/...", "/Volumes/...").
+bool isRemovable(const QString &root);
 // True when the drive that holds `path` is there and can be read. A path on a drive letter
 // counts as unavailable on a system without drive letters.
 bool isAvailable(const QString &path);

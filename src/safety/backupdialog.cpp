@@ -60,6 +60,7 @@ BackupDialog::BackupDialog(WorkingState &state, QWidget *parent) : QDialog(paren
     buttons->addStretch();
     buttons->addWidget(m_such);
 
+    m_state.transferPath = offeredTransferPath(m_state);
     m_lbl = new QLabel(m_state.transferPath);
     m_lbl->setObjectName(QStringLiteral("lbl"));
     m_lbl->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -112,11 +113,17 @@ void BackupDialog::begin()
     for (QCheckBox *box : m_chk)
         box->setEnabled(false);
     m_verschl->setEnabled(false);
-    if (encrypted())
+    const BackupDirection chosen = direction();
+    const bool sealed = encrypted();
+    BackupReport report;
+    if (sealed)
         copyEncrypted(password);
     else
-        copyBackupSet(m_state, direction(), choice(), *this);
+        report = copyBackupSet(m_state, chosen, choice(), *this);
     m_copying = false;
+    const QString complete = sealed ? QString() : backupCompleteText(chosen, report);
+    if (!complete.isEmpty())
+        m_state.prompter.message(complete, Prompter::Icon::Information, QStringLiteral("Sichern von Daten"));
 }
 
 bool BackupDialog::encrypted() const

@@ -214,7 +214,7 @@ private:
         }
     }
 
-    // The first state of a file in this minute's folder is the one kept.
+    // The first state of a file in this run's folder is the one kept.
     bool keepReplacedFile(const QString &name, const QString &path, QString &error)
     {
         return m_keeper.keep(name, path, error);
@@ -227,7 +227,7 @@ private:
     FileIo &m_sourceFiles;
     QString m_source;
     QString m_destination;
-    FileKeeper m_keeper{m_state, keptFilesFolderName(m_now)};
+    FileKeeper m_keeper = FileKeeper::forRun(m_state, keptFilesFolderName(m_now));
     BackupReport m_report;
 };
 
@@ -326,9 +326,32 @@ Prompter::Answer askBackupFileError(WorkingState &state, BackupDirection directi
                               QStringLiteral("Dateifehler"), text, Prompter::Answer::Abort);
 }
 
+QString offeredTransferPath(WorkingState &state)
+{
+    FileIo &files = state.files;
+    if (files.isDriveAvailable(state.transferPath))
+        return state.transferPath;
+    for (const Volume &volume : files.volumes()) {
+        if (volume.removable)
+            return volume.root;
+    }
+    if (!state.lastTransferFolder.isEmpty() && files.isDriveAvailable(state.lastTransferFolder))
+        return state.lastTransferFolder;
+    return state.transferPath;
+}
+
+QString backupCompleteText(BackupDirection direction, const BackupReport &report)
+{
+    if (direction != BackupDirection::Backup || report.aborted || !report.failed.isEmpty()
+        || !report.skippedGroups.isEmpty() || !report.twinsLeft.isEmpty())
+        return {};
+    return countText(report.copied, QStringLiteral("1 Datei wurde kopiert."),
+                     QStringLiteral("%1 Dateien wurden kopiert."));
+}
+
 QString keptFilesFolderName(const QDateTime &when)
 {
-    return QStringLiteral("Vor dem Rücklesen ") + when.toString(QStringLiteral("yyyy-MM-dd hh-mm"));
+    return QStringLiteral("Vor dem Rücklesen ") + when.toString(QStringLiteral("yyyy-MM-dd hh-mm-ss"));
 }
 
 namespace {
@@ -338,6 +361,8 @@ namespace {
 BackupReport finishRun(WorkingState &state, BackupDirection direction, BackupView &view,
                        const BackupReport &report)
 {
+    if (!report.aborted && report.skippedGroups.isEmpty())
+        state.lastTransferFolder = state.transferPath;
     view.closeDialog();
     showFailures(state, direction, report);
     if (direction == BackupDirection::Restore || report.aborted)

@@ -59,8 +59,19 @@ struct BackupReport
 Prompter::Answer askBackupFileError(WorkingState &state, BackupDirection direction,
                                     const QString &error);
 
+// The path the backup dialog offers: `transferPath` when its drive is there; where it is not (the
+// "a:/" of a machine without such a drive), the first removable volume, else the folder of the
+// last backup or restore when that is there; else `transferPath` as it is.
+QString offeredTransferPath(WorkingState &state);
+
+// After a backup that copied every file of the chosen groups, the number of files copied, in
+// the words of the failure message ("12 Dateien wurden kopiert."); empty for a restore and for
+// a run that failed somewhere or was aborted, which `copyBackupSet` reports itself.
+QString backupCompleteText(BackupDirection direction, const BackupReport &report);
+
 // The folder inside the program folder where a restore keeps the files it replaces, named for
-// the moment the restore began.
+// the moment the restore began, to the second ("Vor dem Rücklesen 2024-05-06 07-08-09"); a run
+// that finds the name taken keeps into the name with " (2)", " (3)" ... appended.
 QString keptFilesFolderName(const QDateTime &when);
 
 // The work of "&Beginnen": copies the chosen groups in their order between the program folder

@@ -205,8 +205,11 @@ private:
         }
     }
 
-    // A dynamic point list goes only onto a test of the other side that has no name or the same
-    // name. False when the two lists cannot be aligned.
+    // Two dynamic point lists are matched by the test they belong to: on the same test they are
+    // merged, a name that differs is put to the user with the other test data. A list that only
+    // one side has goes only onto a test of the other side that has no name or the same name,
+    // since it would otherwise turn that test's results into points. False when the two lists
+    // cannot be aligned.
     bool alignDynamicList()
     {
         const int hereTest = m_here.dynTest;
@@ -218,7 +221,8 @@ private:
         const int t = std::max(hereTest, sourceTest);
         Test &local = m_here.groups[1].tests[t];
         const Test &remote = m_source.groups[1].tests[t];
-        if (!local.name.isEmpty() && !remote.name.isEmpty() && local.name != remote.name)
+        const bool onBothSides = hereTest > 0 && sourceTest > 0;
+        if (!onBothSides && !local.name.isEmpty() && !remote.name.isEmpty() && local.name != remote.name)
             return false;
         qint16 sourceMaximum = m_source.dynMaximum;
         qint16 sourceAchievable = m_source.dynAchievable;

@@ -11,6 +11,13 @@ FileKeeper::FileKeeper(WorkingState &state, QString folderName)
 {
 }
 
+FileKeeper FileKeeper::forRun(WorkingState &state, const QString &baseName)
+{
+    FileKeeper keeper(state, baseName);
+    keeper.m_ownFolder = true;
+    return keeper;
+}
+
 QString FileKeeper::folder() const
 {
     return Paths::join(m_state.programFolder, m_folderName);
@@ -18,16 +25,31 @@ QString FileKeeper::folder() const
 
 bool FileKeeper::keep(const QString &name, const QString &path, QString &error)
 {
-    const QString target = folder();
     if (!m_folderMade) {
-        if (!m_state.files.makeFolder(target, error))
+        if (m_ownFolder)
+            m_folderName = freeFolderName(m_state.files, m_state.programFolder, m_folderName);
+        if (!m_state.files.makeFolder(folder(), error))
             return false;
         m_folderMade = true;
     }
-    const QString kept = Paths::join(target, name);
-    if (!m_state.files.exists(kept) && !m_state.files.copy(path, kept, error))
+    const QString kept = Paths::join(folder(), name);
+    QByteArray original;
+    if (!m_state.files.readAll(path, original, error))
         return false;
-    m_kept << name;
+    const bool there = m_state.files.exists(kept);
+    if (!there && !m_state.files.copy(path, kept, error))
+        return false;
+    QByteArray copy;
+    if (!m_state.files.readAll(kept, copy, error))
+        return false;
+    if (copy != original) {
+        error = there ? QStringLiteral("Im Ordner %1 liegt schon eine andere Datei %2.")
+                            .arg(m_folderName, name)
+                      : QStringLiteral("Die Kopie von %1 weicht vom Original ab.").arg(name);
+        return false;
+    }
+    if (!m_kept.contains(name))
+        m_kept << name;
     return true;
 }
 

@@ -8,15 +8,23 @@ struct WorkingState;
 
 // Keeps files of the program folder before an operation replaces or deletes them: each is copied
 // atomically into one folder of the program folder named for the operation and its moment
-// ("Vor dem Rücklesen 2007-09-03 14-05"). The folder is made with the first file kept; the
-// first state of a file kept in that folder is the one that stays.
+// ("Vor dem Rücklesen 2007-09-03 14-05-09"), read back and compared. The folder is made with the
+// first file kept; the first state of a file kept in that folder is the one that stays.
 class FileKeeper
 {
 public:
+    // Keeps into the folder `folderName` of the program folder, which the caller has chosen.
     FileKeeper(WorkingState &state, QString folderName);
 
-    // Copies the file `name` at `path` into the folder. False, with the error, when the folder
-    // cannot be made or the copy fails; the file itself is never touched.
+    // A keeper for one run of an operation: its folder is `baseName`, or `baseName` with " (2)",
+    // " (3)" ... when a file or folder of that name is there when the first file is kept, so a
+    // run never shares its folder with an earlier one.
+    static FileKeeper forRun(WorkingState &state, const QString &baseName);
+
+    // Copies the file `name` at `path` into the folder. True only when the folder then holds a
+    // file `name` with exactly the bytes of `path`: a file of that name already there counts
+    // only when its bytes are the same. False, with the error, when the folder cannot be made,
+    // the copy fails or differs; the file itself is never touched.
     bool keep(const QString &name, const QString &path, QString &error);
 
     // The folder's path.
@@ -32,6 +40,7 @@ public:
 private:
     WorkingState &m_state;
     QString m_folderName;
+    bool m_ownFolder = false; // the folder name is made free at the first keep
     bool m_folderMade = false;
     QStringList m_kept;
 };

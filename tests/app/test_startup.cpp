@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QProcess>
@@ -81,6 +83,42 @@ private slots:
         QVERIFY(!startUp(state, second, windows));
         QCOMPARE(prompter.shown[0].icon, Prompter::Icon::Error);
         QVERIFY(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+        QVERIFY(!windows.gradeBook);
+    }
+
+    // A second start through a symbolic link to the program folder, or through ".." in its path,
+    // is refused as one through the folder's own path is, and touches nothing.
+    void regressionSecondStartThroughAnotherSpellingIsNotRefused_data()
+    {
+        QTest::addColumn<bool>("throughLink");
+        QTest::newRow("symbolic link") << true;
+        QTest::newRow("dot dot") << false;
+    }
+
+    void regressionSecondStartThroughAnotherSpellingIsNotRefused()
+    {
+        QFETCH(bool, throughLink);
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("Varnolith/Stoff")));
+        const QString folder = root.filePath(QStringLiteral("Varnolith/"));
+        QString other = folder + QStringLiteral("Stoff/../");
+        if (throughLink) {
+            other = root.filePath(QStringLiteral("Noten"));
+            QVERIFY(QFile::link(root.filePath(QStringLiteral("Varnolith")), other));
+        }
+        SingleInstance first(folder);
+        QVERIFY(first.acquire());
+
+        ScriptedPrompter prompter;
+        WorkingState state(prompter);
+        state.programFolder = other;
+        SingleInstance second(state.programFolder);
+        prompter.expect(Prompter::Answer::Ok, QStringLiteral("Programm läuft schon! (Siehe Task-Leiste)"));
+        MainWindows windows;
+        QVERIFY(!startUp(state, second, windows));
+        QVERIFY(prompter.done());
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{QStringLiteral("Stoff")});
         QVERIFY(!windows.gradeBook);
     }
 

@@ -614,7 +614,7 @@ private slots:
         left.sort();
         expected.sort();
         QCOMPARE(left, expected);
-        const QDir kept(f.path(QStringLiteral("Vor dem Import 2007-09-03 14-05")));
+        const QDir kept(f.path(QStringLiteral("Vor dem Import 2007-09-03 14-05-00")));
         for (const QString &name : own)
             QCOMPARE(TestFiles::readBytes(kept.filePath(name)), content(name));
         QVERIFY(f.state.classList.isEmpty());

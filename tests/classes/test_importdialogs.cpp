@@ -199,7 +199,7 @@ private slots:
                                 "Wollen Sie fortfahren?\n(Sie haben doch sicherlich eine Sicherungskopie!)"));
         QVERIFY(!QFile::exists(f.path(QStringLiteral("5a07.quk"))));
         QVERIFY(!QFile::exists(f.path(QStringLiteral("5a06.quk"))));
-        QVERIFY(QFile::exists(f.path(QStringLiteral("Vor dem Import 2007-09-03 08-00/5a06.quk"))));
+        QVERIFY(QFile::exists(f.path(QStringLiteral("Vor dem Import 2007-09-03 08-00-00/5a06.quk"))));
         QCOMPARE(f.namesInFile(QStringLiteral("10a07.quk")), QStringList{QStringLiteral("fÜbel, Ida")});
         QCOMPARE(f.state.classList, QStringList{QStringLiteral("10a")});
     }

@@ -242,7 +242,7 @@ private slots:
         QTest::newRow("regressionFileNotKeptBeforeImportReportedAsDeleted")
             << deleting << QStringLiteral("Create 5a07.quk") << FaultAnswer::Cancel;
         QTest::newRow("regressionFileNotKeptBeforeImportNotRetried")
-            << deleting << QStringLiteral("MakeFolder Vor dem Import 2007-09-03 08-00") << FaultAnswer::Retry;
+            << deleting << QStringLiteral("MakeFolder Vor dem Import 2007-09-03 08-00-00") << FaultAnswer::Retry;
     }
 
     // Deleting reports no failure: a class file kept but still there after its deletion stays,

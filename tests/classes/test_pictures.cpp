@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -73,6 +74,60 @@ void clickRow(QListWidget *list, int row)
 {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
 }
+
+// Every file below `folder` with its bytes, by path inside the folder.
+QMap<QString, QByteArray> snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(folder).relativeFilePath(path), TestFiles::readBytes(path));
+    }
+    return files;
+}
+
+// A class 5a of `count` students, each with a picture of his own in the program folder, the
+// student window showing it, and the program folder as the working folder, as at a real start.
+struct PictureClass
+{
+    explicit PictureClass(int count)
+    {
+        f.writeClass(QStringLiteral("5a07.quk"), QStringLiteral("Kopf"), numberedStudents(count));
+        for (int s = 1; s <= count; ++s)
+            writeJpeg(f.path(QStringLiteral("q%1.jpg").arg(s, 7, 10, QLatin1Char('0'))), 100 + s);
+        f.state.views = &views;
+        book.setStudentWindow(&win);
+        win.refreshClassList();
+        win.show();
+        QApplication::setActiveWindow(&win);
+        previousFolder = QDir::currentPath();
+        QDir::setCurrent(f.dir.path());
+        auto *lst1 = win.findChild<QListWidget *>(QStringLiteral("lst1"));
+        clickRow(lst1, 0);
+    }
+    ~PictureClass() { QDir::setCurrent(previousFolder); }
+
+    QString picture(int s) const { return f.path(QStringLiteral("q%1.jpg").arg(s, 7, 10, QLatin1Char('0'))); }
+
+    // Opens "Bilder zuordnen" with Ctrl+B and runs `work` on it; false when it never opened.
+    bool withDialog(const std::function<void(PictureDialog *)> &work)
+    {
+        bool worked = false;
+        whenDialogOpens(QStringLiteral("bildhinzu"), [&](QWidget *modal) {
+            work(static_cast<PictureDialog *>(modal));
+            worked = true;
+        });
+        QTest::keyClick(&win, Qt::Key_B, Qt::ControlModifier);
+        return worked;
+    }
+
+    ClassFolder f;
+    GradeBookWindow book{f.state};
+    StudentWindow win{f.state};
+    MainViews views{book, win};
+    QString previousFolder;
+};
 
 } // namespace
 
@@ -273,6 +328,138 @@ private slots:
         QVERIFY(f.prompter.done());
         QCOMPARE(f.prompter.shown[2].icon, Prompter::Icon::Error);
         QVERIFY(!dialog.isVisible());
+    }
+
+    // "Bilder zuordnen" in the program folder: the dialog does not open there, and the program
+    // folder, the same folder through a link, or a folder of the program's own picture files is
+    // refused as the source with a message; nothing of the program folder changes, and the
+    // dialog is left by "Abbrechen", Esc or its close box.
+    void regressionPictureDialogCopiesTheClassesOwnPicturesOntoEachOther_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("leave");
+        QTest::addColumn<QString>("message");
+        const QString programFolder =
+            QStringLiteral("Im Programmordner liegen die Schülerbilder des Programms selbst, keine "
+                           "Fotos der Klasse.\nWählen Sie den Ordner, in dem die Fotos der Klasse liegen.");
+        const QString ownPictures =
+            QStringLiteral("In diesem Ordner liegen Schülerbilder des Programms (q0000001.jpg), keine "
+                           "Fotos der Klasse.\nWählen Sie den Ordner, in dem die Fotos der Klasse liegen.");
+        QTest::newRow("program folder, Abbrechen") << "program" << "esc" << programFolder;
+        QTest::newRow("program folder through a link, Esc") << "link" << "Esc" << programFolder;
+        QTest::newRow("program folder spelt with .., close box") << "dotdot" << "close" << programFolder;
+        QTest::newRow("copy of the program's pictures, Abbrechen") << "copy" << "esc" << ownPictures;
+    }
+
+    void regressionPictureDialogCopiesTheClassesOwnPicturesOntoEachOther()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, leave);
+        QFETCH(QString, message);
+        PictureClass c(5);
+        QVERIFY(QDir(c.f.dir.path()).mkpath(QStringLiteral("sub")));
+        QTemporaryDir elsewhere;
+        QString folder = c.f.state.programFolder;
+        if (source == QLatin1String("link")) {
+            folder = elsewhere.filePath(QStringLiteral("Programm"));
+            QVERIFY(QFile::link(c.f.dir.path(), folder));
+        } else if (source == QLatin1String("dotdot")) {
+            folder = c.f.dir.filePath(QStringLiteral("sub/.."));
+        } else if (source == QLatin1String("copy")) {
+            folder = elsewhere.path();
+            for (int s = 1; s <= 5; ++s)
+                QVERIFY(QFile::copy(c.picture(s), QDir(folder).filePath(QFileInfo(c.picture(s)).fileName())));
+        }
+        const auto before = snapshot(c.f.dir.path());
+        c.f.prompter.expect(Answer::Ok, message);
+        c.f.prompter.expect(Answer::Ok, message);
+        QVERIFY(c.withDialog([&](PictureDialog *dialog) {
+            QVERIFY(QFileInfo(dialog->folder()).canonicalFilePath() != QFileInfo(c.f.dir.path()).canonicalFilePath());
+            dialog->openFolder(folder);
+            QCOMPARE(dialog->findChild<QListWidget *>(QStringLiteral("fle"))->count(), 5);
+            clickButton(dialog, QStringLiteral("kopieren"));
+            QVERIFY(dialog->isVisible());
+            clickButton(dialog, QStringLiteral("einzeln"));
+            QVERIFY(dialog->isVisible());
+            if (leave == QLatin1String("esc"))
+                clickButton(dialog, QStringLiteral("esc"));
+            else if (leave == QLatin1String("Esc"))
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            else
+                dialog->close();
+        }));
+        QVERIFY(c.f.prompter.done());
+        QCOMPARE(c.f.prompter.shown[0].icon, Prompter::Icon::Warning);
+        QCOMPARE(snapshot(c.f.dir.path()), before);
+        // A refused folder is not the one the dialog opens on the next time.
+        QVERIFY(c.withDialog([&](PictureDialog *dialog) {
+            QVERIFY(QFileInfo(dialog->folder()).canonicalFilePath() != QFileInfo(folder).canonicalFilePath());
+            dialog->reject();
+        }));
+    }
+
+    // Photographs copied from a camera folder: every picture replaced is kept first in a folder
+    // of its own run, the dialog opens on the camera folder the next time, and a single
+    // assignment keeps the picture it replaces too.
+    void replacedPicturesAreKeptAndTheFolderRemembered()
+    {
+        PictureClass c(3);
+        QTemporaryDir cameraRoot;
+        const QString camera = cameraFolder(cameraRoot, 3);
+        QMap<QString, QByteArray> old;
+        for (int s = 1; s <= 3; ++s)
+            old.insert(QFileInfo(c.picture(s)).fileName(), TestFiles::readBytes(c.picture(s)));
+        QVERIFY(c.withDialog([&](PictureDialog *dialog) {
+            dialog->openFolder(camera);
+            clickButton(dialog, QStringLiteral("kopieren"));
+        }));
+        for (int s = 1; s <= 3; ++s)
+            QCOMPARE(TestFiles::readBytes(c.picture(s)), photo(camera, s));
+        const QStringList kept = QDir(c.f.dir.path()).entryList({QStringLiteral("Vor dem Zuordnen der Bilder *")}, QDir::Dirs);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(snapshot(c.f.dir.filePath(kept.first())), old);
+
+        bool assigned = false;
+        whenDialogOpens(QStringLiteral("einzelbild"), [&](QWidget *modal) {
+            clickRow(modal->findChild<QListWidget *>(QStringLiteral("fle")), 2);
+            clickRow(modal->findChild<QListWidget *>(QStringLiteral("lst")), 0);
+            clickButton(modal, QStringLiteral("zuordnen"));
+            clickButton(modal, QStringLiteral("fertig"));
+            assigned = true;
+        });
+        QVERIFY(c.withDialog([&](PictureDialog *dialog) {
+            QCOMPARE(QFileInfo(dialog->folder()).canonicalFilePath(), QFileInfo(camera).canonicalFilePath());
+            clickButton(dialog, QStringLiteral("einzeln"));
+        }));
+        QVERIFY(assigned);
+        QCOMPARE(TestFiles::readBytes(c.picture(1)), photo(camera, 3));
+        QStringList keptNow = QDir(c.f.dir.path()).entryList({QStringLiteral("Vor dem Zuordnen der Bilder *")}, QDir::Dirs);
+        keptNow.removeAll(kept.first());
+        QCOMPARE(keptNow.size(), 1);
+        QCOMPARE(snapshot(c.f.dir.filePath(keptNow.first())),
+                 (QMap<QString, QByteArray>{{QStringLiteral("q0000001.jpg"), photo(camera, 1)}}));
+        QVERIFY(c.f.prompter.done());
+    }
+
+    // A picture file of the program folder that is itself one of the sources, through a link in
+    // the camera folder, is not written over before it was read.
+    void pictureThatIsASourceIsNotReplaced()
+    {
+        ClassFolder f;
+        QTemporaryDir cameraRoot;
+        const QString camera = cameraFolder(cameraRoot, 3);
+        f.writeClass(QStringLiteral("5a07.quk"), QStringLiteral("Kopf"), numberedStudents(3));
+        writeJpeg(f.path(QStringLiteral("q0000001.jpg")), 50);
+        const QByteArray first = TestFiles::readBytes(f.path(QStringLiteral("q0000001.jpg")));
+        QFile::remove(QDir(camera).filePath(QStringLiteral("IMG_002.jpg")));
+        QVERIFY(QFile::link(f.path(QStringLiteral("q0000001.jpg")), QDir(camera).filePath(QStringLiteral("IMG_002.jpg"))));
+        f.listClasses();
+        f.state.activeClass = QStringLiteral("5a");
+        QVERIFY(loadClass(f.state));
+        QCOMPARE(assignClassPictures(f.state, camera, pictureFilesIn(f.state.files, camera)), 2);
+        QCOMPARE(TestFiles::readBytes(f.path(QStringLiteral("q0000001.jpg"))), first);
+        QCOMPARE(TestFiles::readBytes(f.path(QStringLiteral("q0000002.jpg"))), first);
+        QCOMPARE(TestFiles::readBytes(f.path(QStringLiteral("q0000003.jpg"))), photo(camera, 3));
     }
 
     void mainWindowNeedsAnActiveClass()

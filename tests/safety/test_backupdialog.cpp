@@ -11,6 +11,7 @@
 #include "app/settings.h"
 #include "app/workingstate.h"
 #include "modal.h"
+#include "platform/fileio.h"
 #include "recordingviews.h"
 #include "safety/backupdialog.h"
 #include "scriptedprompter.h"
@@ -60,6 +61,14 @@ struct Fixture
     WorkingState state;
 };
 
+// The real files, with the volumes a test gives.
+class VolumesFileIo : public QtFileIo
+{
+public:
+    QList<Volume> volumes() override { return given; }
+    QList<Volume> given;
+};
+
 } // namespace
 
 class TestBackupDialog : public QObject
@@ -100,6 +109,9 @@ private slots:
         QFETCH(QByteArray, transfer);
         Fixture f;
         f.prompter.expect(answer, kQuestion);
+        // A backup that copied every file says how many.
+        if (caption == QLatin1String("Sichern von Daten") && button == QLatin1String("ok"))
+            f.prompter.expect(Prompter::Answer::Ok, QStringLiteral("2 Dateien wurden kopiert."));
         f.prompter.expect(Prompter::Answer::Ok, kEnd);
         QString shownCaption;
         whenModalOpens([&](QWidget *dialog) {
@@ -186,7 +198,11 @@ private slots:
             click(dialog, QStringLiteral("ok"));
             shown << path->text() << (dialog->isVisible() ? QStringLiteral("offen") : QStringLiteral("zu"));
         });
+        f.prompter.expect(Prompter::Answer::Ok, QStringLiteral("2 Dateien wurden kopiert."));
         backup->trigger();
+        QVERIFY(f.prompter.done());
+        QCOMPARE(f.prompter.shown[0].title, QStringLiteral("Sichern von Daten"));
+        QCOMPARE(f.prompter.shown[0].icon, Prompter::Icon::Information);
         QCOMPARE(shown, (QStringList{QStringLiteral("Sichern von Daten"),
                                      QStringLiteral("&Grundeinstellung aus"),
                                      QStringLiteral("&Klassendaten (Schüler) an"),
@@ -197,8 +213,91 @@ private slots:
             QCOMPARE(f.transferBytes(name), QByteArray("hier"));
         QVERIFY(!QFileInfo::exists(f.transfer.filePath(QStringLiteral("deu.qup"))));
         QVERIFY(!QFileInfo::exists(f.transfer.filePath(QStringLiteral("initn2.quc"))));
-        QVERIFY(f.prompter.shown.isEmpty());
+        QCOMPARE(f.prompter.shown.size(), 1);
         QVERIFY(f.views.calls.isEmpty());
+    }
+
+    // A transfer path on a drive the machine does not have ("a:/"): the dialog offers the first
+    // removable volume, else the folder of the last backup, and "&Beginnen" backs up there and
+    // says how many files were saved.
+    void regressionBackupOffersADriveTheMachineDoesNotHave_data()
+    {
+        QTest::addColumn<bool>("stick");
+        QTest::addColumn<bool>("backedUpBefore");
+        QTest::newRow("a removable volume") << true << false;
+        QTest::newRow("a removable volume before the last folder") << true << true;
+        QTest::newRow("the last folder") << false << true;
+    }
+
+    void regressionBackupOffersADriveTheMachineDoesNotHave()
+    {
+        QFETCH(bool, stick);
+        QFETCH(bool, backedUpBefore);
+        VolumesFileIo files;
+        Fixture f;
+        WorkingState state(f.prompter, files);
+        state.views = &f.views;
+        state.programFolder = f.state.programFolder;
+        state.settings.schoolYear = QStringLiteral("24");
+        QTemporaryDir usb;
+        QTemporaryDir last;
+        files.given = {{QStringLiteral("/"), {}, false},
+                       {QStringLiteral("/mnt/fest/"), QStringLiteral("fest"), false}};
+        if (stick)
+            files.given << Volume{usb.path() + QLatin1Char('/'), QStringLiteral("STICK"), true};
+        if (backedUpBefore)
+            state.lastTransferFolder = last.path() + QLatin1Char('/');
+        state.transferPath = QStringLiteral("a:/");
+        const QString offered = stick ? usb.path() + QLatin1Char('/') : last.path() + QLatin1Char('/');
+
+        state.dialogResult = 1;
+        f.prompter.expect(Prompter::Answer::Ok, QStringLiteral("2 Dateien wurden kopiert."));
+        QString shown;
+        whenModalOpens([&](QWidget *dialog) {
+            shown = dialog->findChild<QLabel *>(QStringLiteral("lbl"))->text();
+            click(dialog, QStringLiteral("ok"));
+        });
+        BackupDialog dialog(state);
+        dialog.exec();
+        QVERIFY(f.prompter.done());
+        QCOMPARE(shown, offered);
+        QCOMPARE(state.transferPath, offered);
+        for (const QString &name : kFiles)
+            QCOMPARE(TestFiles::readBytes(QDir(offered).filePath(name)), QByteArray("hier"));
+        QCOMPARE(state.lastTransferFolder, offered);
+    }
+
+    // An available transfer path is kept; with nothing better the unavailable one stays, and
+    // "&Beginnen" reports the drive as before. A backup that could not copy everything gives
+    // no count of its own.
+    void availablePathIsKeptAndNoCountAfterAFailure()
+    {
+        VolumesFileIo files;
+        Fixture f;
+        WorkingState state(f.prompter, files);
+        state.views = &f.views;
+        state.programFolder = f.state.programFolder;
+        state.transferPath = f.state.transferPath;
+        files.given = {{QStringLiteral("/media/stick/"), {}, true}};
+        QCOMPARE(offeredTransferPath(state), f.state.transferPath);
+        files.given.clear();
+        state.transferPath = QStringLiteral("a:/");
+        state.lastTransferFolder = QStringLiteral("b:/");
+        QCOMPARE(offeredTransferPath(state), QStringLiteral("a:/"));
+        BackupReport report;
+        report.copied = 3;
+        QCOMPARE(backupCompleteText(BackupDirection::Backup, report), QStringLiteral("3 Dateien wurden kopiert."));
+        report.copied = 1;
+        QCOMPARE(backupCompleteText(BackupDirection::Backup, report), QStringLiteral("1 Datei wurde kopiert."));
+        QCOMPARE(backupCompleteText(BackupDirection::Restore, report), QString());
+        report.failed << QStringLiteral("5a24.quk");
+        QCOMPARE(backupCompleteText(BackupDirection::Backup, report), QString());
+        report.failed.clear();
+        report.aborted = true;
+        QCOMPARE(backupCompleteText(BackupDirection::Backup, report), QString());
+        report.aborted = false;
+        report.skippedGroups << QStringLiteral("Notendaten");
+        QCOMPARE(backupCompleteText(BackupDirection::Backup, report), QString());
     }
 
     // The path button opens the folder dialog, or the path choice beside the sibling program,

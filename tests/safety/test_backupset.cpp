@@ -486,24 +486,27 @@ private slots:
     }
 
     // Before a restore replaces a file of the program folder, the file is kept in a dated folder;
-    // a second restore in the same minute keeps the first state. A file new to the program
-    // folder has nothing to keep.
+    // a second restore in the same minute keeps the state it replaces in a folder of its own. A
+    // file new to the program folder has nothing to keep.
     void restoreKeepsTheReplacedFiles()
     {
         Fixture f;
         fill(f.transfer.path(), kYearFiles + QStringList{QStringLiteral("7c24.quk")}, QStringLiteral("dort"));
-        const QString kept = f.programFile(QStringLiteral("Vor dem Rücklesen 2024-05-06 07-08"));
+        const QString kept = f.programFile(QStringLiteral("Vor dem Rücklesen 2024-05-06 07-08-00"));
+        const QString second = kept + QStringLiteral(" (2)");
 
         f.copy(BackupDirection::Restore, defaultBackupChoice);
         QCOMPARE(filesIn(kept), kYearFiles);
         fill(f.transfer.path(), kYearFiles, QStringLiteral("noch einmal"));
         f.copy(BackupDirection::Restore, defaultBackupChoice);
 
-        QCOMPARE(filesIn(kept), sorted(kYearFiles + QStringList{QStringLiteral("7c24.quk")}));
-        QCOMPARE(TestFiles::readBytes(QDir(kept).filePath(QStringLiteral("7c24.quk"))),
+        QCOMPARE(filesIn(kept), kYearFiles);
+        QCOMPARE(filesIn(second), sorted(kYearFiles + QStringList{QStringLiteral("7c24.quk")}));
+        QCOMPARE(TestFiles::readBytes(QDir(second).filePath(QStringLiteral("7c24.quk"))),
                  content(QStringLiteral("7c24.quk"), QStringLiteral("dort")));
         for (const QString &name : kYearFiles) {
             QCOMPARE(TestFiles::readBytes(QDir(kept).filePath(name)), content(name, QStringLiteral("hier")));
+            QCOMPARE(TestFiles::readBytes(QDir(second).filePath(name)), content(name, QStringLiteral("dort")));
             QCOMPARE(TestFiles::readBytes(f.programFile(name)), content(name, QStringLiteral("noch einmal")));
         }
         QVERIFY(f.prompter.shown.isEmpty());
@@ -668,7 +671,7 @@ private slots:
         QTEST(report.copied, "copied");
         QCOMPARE(spellingsIn(destination, from), QStringList{remains});
         QCOMPARE(TestFiles::readBytes(QDir(destination).filePath(remains)), sent);
-        const QString kept = f.programFile(QStringLiteral("Vor dem Rücklesen 2024-05-06 07-08"));
+        const QString kept = f.programFile(QStringLiteral("Vor dem Rücklesen 2024-05-06 07-08-00"));
         if (restore) {
             present.sort(Qt::CaseSensitive);
             QCOMPARE(spellingsIn(kept, from), present);

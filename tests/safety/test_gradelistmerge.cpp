@@ -562,6 +562,64 @@ private slots:
         QCOMPARE(pair.hereBytes(), pair.thereBytes());
     }
 
+    // Both sides keep their dynamic point list on the same test, which one side renamed: the
+    // name is asked with the other test data, and points, remarks and other tests are merged.
+    void regressionRenamedDynamicTestRefusesTheWholeMerge_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("this computer's name") << 1 << "Mitarbeit";
+        QTest::newRow("the source's name") << 2 << "Mündlich";
+    }
+
+    void regressionRenamedDynamicTestRefusesTheWholeMerge()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, name);
+        ScriptedPrompter prompter;
+        Pair pair(prompter);
+        GradeList local = ReconcileFolders::list(QStringLiteral("Mathematik"),
+                                                 {QStringLiteral("A"), QStringLiteral("Mitarbeit")});
+        local.groups[1].tests[2].scoring = QStringLiteral(" 1");
+        local.dynTest = 2;
+        local.dynMaximum = 20;
+        local.dynStep = 1;
+        local.dynAchievable = 4;
+        GradeList remote = local;
+        remote.groups[1].tests[2].name = QStringLiteral("Mündlich");
+        remote.groups[1].testCount = 3;
+        remote.groups[1].tests[3] = remote.groups[1].tests[1];
+        remote.groups[1].tests[3].name = QStringLiteral("B");
+        for (int s = 1; s <= 3; ++s) {
+            local.cell(s, 1, 2).value = qint16(10 * s);
+            remote.cell(s, 1, 2).value = qint16(s == 2 ? 50 : 5);
+            remote.cell(s, 1, 3).value = qint16(100 + s);
+        }
+        remote.cell(3, 0, 0).text = QStringLiteral("Neu");
+        pair.write(local, remote);
+        ListChooser chooser({answer, 2});
+        MergeReport report;
+        QCOMPARE(pair.merge(chooser, report), MergeOutcome::next);
+        QCOMPARE(report.result, MergeReport::Result::merged);
+        QVERIFY(pair.shortMessages.isEmpty());
+        QCOMPARE(chooser.headlines.value(0), QStringLiteral("Arbeitsdaten unterschiedlich."));
+        QCOMPARE(chooser.offered.value(0), false);
+        QVERIFY(chooser.texts[0].startsWith(QStringLiteral("Note Nr. 2:\nMitarbeit\n100%\n")));
+        QVERIFY(chooser.texts[1].startsWith(QStringLiteral("Note Nr. 2:\nMündlich\n100%\n")));
+        QCOMPARE(chooser.headlines.size(), 2);
+        const GradeList merged = pair.here();
+        QCOMPARE(merged.dynTest, qint16(2));
+        QCOMPARE(merged.groups[1].tests[2].name, name);
+        QCOMPARE(merged.groups[1].testCount, qint16(3));
+        QCOMPARE(merged.groups[1].tests[3].name, QStringLiteral("B"));
+        for (int s = 1; s <= 3; ++s) {
+            QCOMPARE(merged.cell(s, 1, 2).value, qint16(s == 2 ? 50 : 10 * s));
+            QCOMPARE(merged.cell(s, 1, 3).value, qint16(100 + s));
+        }
+        QCOMPARE(merged.cell(3, 0, 0).text, QStringLiteral("Neu"));
+        QCOMPARE(pair.hereBytes(), pair.thereBytes());
+    }
+
     void differentNamesCanKeepBothTests()
     {
         ScriptedPrompter prompter;

@@ -277,6 +277,8 @@ private slots:
             windows.studentWindow->hide();
         if (entry == QLatin1String("yruck")) {
             prompter.expect(answer, QStringLiteral("Wollen Sie jetzt sichern?"));
+            if (answer == Prompter::Answer::Yes)
+                prompter.expect(Prompter::Answer::Ok, QStringLiteral("1 Datei wurde kopiert."));
             prompter.expect(Prompter::Answer::Ok, QStringLiteral("Das Programm wird jetzt beendet. Starten Sie es neu."));
         }
 

@@ -118,6 +118,8 @@ struct PictureClass
             work(static_cast<PictureDialog *>(modal));
             worked = true;
         });
+        // The shortcut reaches only the active window; a dialog closed before may have left none.
+        QApplication::setActiveWindow(&win);
         QTest::keyClick(&win, Qt::Key_B, Qt::ControlModifier);
         return worked;
     }
@@ -257,6 +259,8 @@ private slots:
             clickButton(modal, QStringLiteral("kopieren"));
             worked = true;
         });
+        // The shortcut reaches only the active window; a dialog closed before may have left none.
+        QApplication::setActiveWindow(&win);
         QTest::keyClick(&win, Qt::Key_B, Qt::ControlModifier);
         QVERIFY(worked);
         QCOMPARE(TestFiles::readBytes(f.path(QStringLiteral("q0000005.jpg"))), photo(camera, 5));

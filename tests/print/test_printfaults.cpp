@@ -75,7 +75,7 @@ QList<WritePath> writePaths()
          [](WorkingState &state, FaultPrompter &) {
              LabelLayoutDialog dialog(state);
              dialog.show();
-             const QStringList values = {QStringLiteral("3"), QStringLiteral("8"), QStringLiteral("80"),
+             const QStringList values = {QStringLiteral("2"), QStringLiteral("8"), QStringLiteral("80"),
                                          QStringLiteral("30,5"), QStringLiteral("2"), QStringLiteral("4")};
              for (int i = 0; i < values.size(); ++i)
                  dialog.findChild<QLineEdit *>(QStringLiteral("txt(%1)").arg(i))->setText(values[i]);

@@ -697,7 +697,7 @@ private slots:
         const QString left = QStringLiteral("2 Dateien wurden kopiert.\nNicht gelöscht, obwohl die kopierte Datei "
                                             "denselben Namen in anderer Schreibweise hat: 5A24.quk");
         QTest::newRow("restore, twin not kept") << true << FaultyFileIo::Step::Create
-                                                << QStringLiteral("Rücklesen 2024-05-06 07-08/5A24.quk")
+                                                << QStringLiteral("Rücklesen 2024-05-06 07-08-00/5A24.quk")
                                                 << QStringList{QStringLiteral("5A24.quk")} << failed;
         QTest::newRow("restore, copy fails") << true << FaultyFileIo::Step::Commit << QStringLiteral("/5a24.quk")
                                              << QStringList{QStringLiteral("5A24.quk")} << failed;

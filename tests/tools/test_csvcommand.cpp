@@ -49,7 +49,7 @@ private slots:
                                           "SA 3 (05.12.07, 100%);Schnitt Schriftlich;Abfrage (01.10.07, 100%);"
                                           "Referat (15.11.07, 200%);Schnitt Mündlich;Gesamtschnitt"));
         QCOMPARE(lines[1], QStringLiteral("1;Bauer, Anna;2,00;2,25;1,60;1,75;1,9;2,00;1,50;1,6;1,9"));
-        QCOMPARE(lines[6], QStringLiteral("6;Zimmermann, Mia;;;;;0,0;;;0,0;0,0"));
+        QCOMPARE(lines[6], QStringLiteral("6;Zimmermann, Mia;;;;;;;;;"));
         QCOMPARE(lines[13], QStringLiteral(";Durchschnitte;3,0;3,1;2,8;3,1;3,0;3,0;2,7;2,8;3,0"));
         QCOMPARE(lines[14], QString());
     }

@@ -10,7 +10,8 @@ namespace {
 
 // Every damaged file the subcommands below meet, among sound ones:
 //   prog/      a sound program folder, with a cut-off grade list d9a.n07, a syllabus plan
-//              kaputt.qup of one line and a timetable plan.quc of one line
+//              kaputt.qup of one line (a short timetable is no damage: its last periods are
+//              empty, as the window shows them)
 //   klasse/    the same folder with its class file 9a07.quk cut off
 //   settings/  the same folder with its settings file initn2.quc cut off
 //   transfer/  a transfer folder whose m9a.n07 is cut off
@@ -30,7 +31,6 @@ struct DamagedWorld
         const QByteArray list = TestFiles::readBytes(path(QStringLiteral("prog/m9a.n07")));
         TestFiles::writeBytes(path(QStringLiteral("prog/d9a.n07")), list.left(300));
         TestFiles::writeBytes(path(QStringLiteral("prog/kaputt.qup")), "Mathe\r\n");
-        TestFiles::writeBytes(path(QStringLiteral("prog/plan.quc")), "M 9a\r\n");
         cutOff(QStringLiteral("klasse/9a07.quk"), 100);
         cutOff(QStringLiteral("settings/initn2.quc"), 60);
         TestFiles::writeBytes(path(QStringLiteral("transfer/m9a.n07")), list.left(200));
@@ -81,7 +81,6 @@ private slots:
         row("import dbf", {"import", "%prog", "%in/SKTRANS.DBF"}, "prog");
         row("import settings", {"import", "%settings", "%in/SKTRANS.DBF"}, "settings");
         row("plan syllabus", {"plan", "%prog", "kaputt.qup"});
-        row("plan timetable", {"plan", "%prog", "plan.quc"});
         row("merge other copy", {"merge", "%prog", "m9a.n07", "%transfer/m9a.n07", "%out/m9a.n07", "hier"});
         row("merge grade list", {"merge", "%prog", "d9a.n07", "%prog/m9a.n07", "%out/d9a.n07", "hier"});
         row("merge settings", {"merge", "%settings", "m9a.n07", "%prog/m9a.n07", "%out/m9a.n07", "hier"});

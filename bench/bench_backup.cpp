@@ -14,13 +14,14 @@
 
 #include "abortingprompter.h"
 #include "recordingreporter.h"
-#include "app/settings.h"
-#include "app/workingstate.h"
 #include "classes/classfile.h"
 #include "grades/arithmetic.h"
 #include "grades/gradelistfile.h"
 #include "safety/backupset.h"
 #include "safety/encryptedbackup.h"
+#include "state/settings.h"
+#include "state/settingsfile.h"
+#include "state/workingstate.h"
 
 namespace {
 

@@ -15,13 +15,13 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "app/filecatalog.h"
-#include "app/workingstate.h"
 #include "classes/classimport.h"
 #include "classes/dbffile.h"
 #include "platform/fileio.h"
 #include "platform/prompter.h"
 #include "platform/textcodec.h"
+#include "state/filecatalog.h"
+#include "state/workingstate.h"
 #include "recordingreporter.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <map>
 #include <string>
 
-#include "app/workingstate.h"
 #include "grades/arithmetic.h"
 #include "platform/cancellingprompter.h"
 #include "print/prognosis.h"
+#include "state/workingstate.h"
 #include "recordingreporter.h"
 
 namespace {

@@ -14,12 +14,12 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "app/workingstate.h"
 #include "classes/dbffile.h"
 #include "final/finalgrades.h"
 #include "final/reportexport.h"
 #include "platform/fileio.h"
 #include "platform/prompter.h"
+#include "state/workingstate.h"
 #include "recordingreporter.h"
 
 namespace {

@@ -13,10 +13,10 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
-#include "app/workingstate.h"
 #include "grades/arithmetic.h"
 #include "grades/gradelistfile.h"
 #include "platform/fileio.h"
+#include "state/workingstate.h"
 #include "abortingprompter.h"
 #include "recordingreporter.h"
 

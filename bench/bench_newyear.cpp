@@ -15,18 +15,19 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
-#include "app/filecatalog.h"
-#include "app/settings.h"
-#include "app/workingstate.h"
 #include "classes/classfile.h"
 #include "classes/studentpicture.h"
-#include "grades/gradelist.h"
 #include "grades/gradelistfile.h"
 #include "grades/gradelistmanagement.h"
 #include "platform/fileio.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
 #include "safety/newschoolyear.h"
+#include "state/filecatalog.h"
+#include "state/gradelist.h"
+#include "state/settings.h"
+#include "state/settingsfile.h"
+#include "state/workingstate.h"
 #include "recordingreporter.h"
 
 namespace {

@@ -16,14 +16,15 @@
 
 #include "abortingprompter.h"
 #include "recordingreporter.h"
-#include "app/filecatalog.h"
-#include "app/settings.h"
-#include "app/workingstate.h"
 #include "classes/classfile.h"
 #include "grades/arithmetic.h"
 #include "grades/gradelistfile.h"
 #include "platform/fileio.h"
 #include "safety/reconciliation.h"
+#include "state/filecatalog.h"
+#include "state/settings.h"
+#include "state/settingsfile.h"
+#include "state/workingstate.h"
 
 namespace {
 

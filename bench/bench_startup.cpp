@@ -18,13 +18,14 @@
 #include <QTemporaryDir>
 
 #include "app/gradebookwindow.h"
-#include "app/settings.h"
 #include "app/startup.h"
-#include "app/workingstate.h"
 #include "classes/classfile.h"
 #include "classes/studentwindow.h"
 #include "grades/arithmetic.h"
 #include "grades/gradelistfile.h"
+#include "state/settings.h"
+#include "state/settingsfile.h"
+#include "state/workingstate.h"
 #include "abortingprompter.h"
 #include "recordingreporter.h"
 #include "platform/singleinstance.h"

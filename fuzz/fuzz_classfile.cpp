@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "app/workingstate.h"
 #include "classes/classfile.h"
 #include "platform/cancellingprompter.h"
 #include "platform/memoryfileio.h"
+#include "state/workingstate.h"
 
 namespace {
 

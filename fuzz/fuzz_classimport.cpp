@@ -10,11 +10,11 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/workingstate.h"
 #include "classes/classfile.h"
 #include "classes/classimport.h"
 #include "platform/cancellingprompter.h"
 #include "platform/memoryfileio.h"
+#include "state/workingstate.h"
 
 namespace {
 

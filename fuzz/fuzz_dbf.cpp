@@ -7,7 +7,6 @@
 
 #include <memory>
 
-#include "app/workingstate.h"
 #include "classes/classfile.h"
 #include "classes/classimport.h"
 #include "classes/dbffile.h"
@@ -15,6 +14,7 @@
 #include "platform/memoryfileio.h"
 #include "platform/textcodec.h"
 #include "platform/textfile.h"
+#include "state/workingstate.h"
 
 namespace {
 

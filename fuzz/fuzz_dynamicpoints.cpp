@@ -11,13 +11,13 @@
 #include <cmath>
 #include <memory>
 
-#include "app/workingstate.h"
 #include "grades/arithmetic.h"
 #include "grades/dynamicpoints.h"
 #include "grades/gradelistfile.h"
 #include "platform/cancellingprompter.h"
 #include "platform/memoryfileio.h"
 #include "print/testsheets.h"
+#include "state/workingstate.h"
 
 namespace {
 

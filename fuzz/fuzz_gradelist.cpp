@@ -5,11 +5,11 @@
 
 #include <memory>
 
-#include "app/workingstate.h"
 #include "grades/arithmetic.h"
 #include "grades/gradelistfile.h"
 #include "platform/cancellingprompter.h"
 #include "platform/memoryfileio.h"
+#include "state/workingstate.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include <cmath>
 
-#include "app/workingstate.h"
 #include "platform/cancellingprompter.h"
 #include "platform/memoryfileio.h"
 #include "print/namelist.h"
+#include "state/workingstate.h"
 
 namespace {
 

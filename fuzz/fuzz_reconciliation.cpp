@@ -13,12 +13,12 @@
 #include <QDateTime>
 #include <QHash>
 
-#include "app/filecatalog.h"
-#include "app/workingstate.h"
 #include "platform/cancellingprompter.h"
 #include "platform/memoryfileio.h"
 #include "platform/paths.h"
 #include "safety/reconciliation.h"
+#include "state/filecatalog.h"
+#include "state/workingstate.h"
 
 namespace {
 

@@ -16,13 +16,13 @@
 
 #include <memory>
 
-#include "app/workingstate.h"
-#include "classes/classroster.h"
 #include "classes/dbffile.h"
 #include "final/finalgrades.h"
 #include "final/reportexport.h"
 #include "platform/cancellingprompter.h"
 #include "platform/memoryfileio.h"
+#include "state/classroster.h"
+#include "state/workingstate.h"
 
 namespace {
 

@@ -5,11 +5,12 @@
 
 #include <memory>
 
-#include "app/settings.h"
-#include "app/workingstate.h"
 #include "platform/cancellingprompter.h"
 #include "platform/memoryfileio.h"
 #include "print/testsheets.h"
+#include "state/settings.h"
+#include "state/settingsfile.h"
+#include "state/workingstate.h"
 
 namespace {
 

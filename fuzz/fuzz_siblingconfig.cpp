@@ -1,10 +1,11 @@
 // The sibling's configuration: any content loads without a crash or a hang.
 #include "fuzztarget.h"
 
-#include "app/settings.h"
-#include "app/workingstate.h"
 #include "platform/cancellingprompter.h"
 #include "platform/memoryfileio.h"
+#include "state/settings.h"
+#include "state/settingsfile.h"
+#include "state/workingstate.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

@@ -7,12 +7,12 @@
 #include <QTranslator>
 
 #include "app/commandline.h"
-#include "app/programlocation.h"
 #include "app/startup.h"
-#include "app/workingstate.h"
 #include "platform/qtprintdevice.h"
 #include "platform/qtprompter.h"
 #include "platform/singleinstance.h"
+#include "state/programlocation.h"
+#include "state/workingstate.h"
 
 namespace {
 

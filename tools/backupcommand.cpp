@@ -1,7 +1,7 @@
 #include <sodium.h>
 
-#include "app/workingstate.h"
 #include "safety/encryptedbackup.h"
+#include "state/workingstate.h"
 #include "toolcommands.h"
 #include "toolsupport.h"
 

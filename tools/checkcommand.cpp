@@ -1,9 +1,9 @@
 #include <map>
 
-#include "app/workingstate.h"
 #include "classes/classfile.h"
 #include "grades/gradelistfile.h"
 #include "platform/numbers.h"
+#include "state/workingstate.h"
 #include "toolcommands.h"
 #include "toolsupport.h"
 

@@ -1,8 +1,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "app/workingstate.h"
 #include "print/overallcsv.h"
+#include "state/workingstate.h"
 #include "toolcommands.h"
 #include "toolsupport.h"
 

@@ -4,12 +4,12 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "app/workingstate.h"
 #include "final/finalgrades.h"
 #include "final/reportexport.h"
 #include "grades/arithmetic.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
+#include "state/workingstate.h"
 #include "toolcommands.h"
 #include "toolsupport.h"
 

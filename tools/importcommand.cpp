@@ -1,8 +1,8 @@
 #include <QFileInfo>
 
-#include "app/workingstate.h"
 #include "classes/classimport.h"
 #include "platform/paths.h"
+#include "state/workingstate.h"
 #include "toolcommands.h"
 #include "toolsupport.h"
 

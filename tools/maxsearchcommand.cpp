@@ -1,9 +1,9 @@
 #include <QFileInfo>
 
-#include "app/workingstate.h"
 #include "grades/arithmetic.h"
 #include "grades/maximumsearch.h"
 #include "grades/testdata.h"
+#include "state/workingstate.h"
 #include "toolcommands.h"
 #include "toolsupport.h"
 

@@ -1,9 +1,9 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "app/workingstate.h"
 #include "grades/gradelistfile.h"
 #include "safety/gradelistmerge.h"
+#include "state/workingstate.h"
 #include "toolcommands.h"
 #include "toolsupport.h"
 

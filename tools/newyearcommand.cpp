@@ -1,7 +1,7 @@
 #include <QFileInfo>
 
-#include "app/workingstate.h"
 #include "safety/newschoolyear.h"
+#include "state/workingstate.h"
 #include "toolcommands.h"
 #include "toolsupport.h"
 

@@ -4,7 +4,6 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
-#include "app/workingstate.h"
 #include "classes/classfile.h"
 #include "final/finalgrades.h"
 #include "final/reportexport.h"
@@ -14,8 +13,8 @@
 #include "platform/fileio.h"
 #include "platform/paths.h"
 #include "platform/qtprintdevice.h"
-#include "print/gradelistprints.h"
 #include "print/dynconversionprotocol.h"
+#include "print/gradelistprints.h"
 #include "print/namelist.h"
 #include "print/overalllist.h"
 #include "print/parentletters.h"
@@ -23,10 +22,11 @@
 #include "print/prognosis.h"
 #include "print/qtbarchart.h"
 #include "print/studentprints.h"
-#include "print/teststatistics.h"
 #include "print/tendency.h"
 #include "print/testsheets.h"
+#include "print/teststatistics.h"
 #include "print/workprotocol.h"
+#include "state/workingstate.h"
 #include "toolcommands.h"
 #include "toolsupport.h"
 

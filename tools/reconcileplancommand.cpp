@@ -1,7 +1,7 @@
 #include <QDir>
 
-#include "app/workingstate.h"
 #include "safety/reconciliation.h"
+#include "state/workingstate.h"
 #include "toolcommands.h"
 #include "toolsupport.h"
 

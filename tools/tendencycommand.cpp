@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/workingstate.h"
 #include "grades/arithmetic.h"
 #include "print/printframe.h"
 #include "print/tendency.h"
+#include "state/workingstate.h"
 #include "toolcommands.h"
 #include "toolsupport.h"
 

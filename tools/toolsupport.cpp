@@ -4,12 +4,13 @@
 
 #include <QDir>
 
-#include "app/filecatalog.h"
-#include "app/settings.h"
-#include "app/workingstate.h"
 #include "classes/classfile.h"
 #include "grades/gradelistfile.h"
 #include "platform/paths.h"
+#include "state/filecatalog.h"
+#include "state/settings.h"
+#include "state/settingsfile.h"
+#include "state/workingstate.h"
 
 namespace ToolSupport {
 

@@ -18,11 +18,6 @@
 #include <QStyledItemDelegate>
 #include <QThread>
 
-#include "app/basicsettingsdialog.h"
-#include "app/filecatalog.h"
-#include "app/settings.h"
-#include "app/guards.h"
-#include "app/workingstate.h"
 #include "classes/classfile.h"
 #include "classes/importwizarddialog.h"
 #include "classes/picturedialog.h"
@@ -54,8 +49,14 @@
 #include "print/testsheetsdialog.h"
 #include "print/workprotocol.h"
 #include "safety/backupdialog.h"
-#include "safety/reconciledialog.h"
 #include "safety/newschoolyear.h"
+#include "safety/reconciledialog.h"
+#include "setup/basicsettingsdialog.h"
+#include "state/filecatalog.h"
+#include "state/guards.h"
+#include "state/settings.h"
+#include "state/settingsfile.h"
+#include "state/workingstate.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <functional>
 
-#include "app/views.h"
+#include "state/views.h"
 
 class QAction;
 class QLabel;

@@ -1,10 +1,6 @@
 #include "startup.h"
 
-#include "app/basicsettingsdialog.h"
-#include "app/filecatalog.h"
 #include "app/gradebookwindow.h"
-#include "app/settings.h"
-#include "app/workingstate.h"
 #include "classes/studentwindow.h"
 #include "grades/dynamicentrydialog.h"
 #include "grades/singlegradesdialog.h"
@@ -12,6 +8,11 @@
 #include "platform/prompter.h"
 #include "platform/sibling.h"
 #include "platform/singleinstance.h"
+#include "setup/basicsettingsdialog.h"
+#include "state/filecatalog.h"
+#include "state/settings.h"
+#include "state/settingsfile.h"
+#include "state/workingstate.h"
 
 #include <QAction>
 

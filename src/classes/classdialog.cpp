@@ -9,10 +9,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/workingstate.h"
 #include "platform/prompter.h"
 #include "platform/qtdialogs.h"
 #include "platform/storabletextwidget.h"
+#include "state/workingstate.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include <QFileInfo>
 #include <QLocale>
 
-#include "app/filecatalog.h"
-#include "app/views.h"
-#include "app/workingstate.h"
 #include "platform/fileio.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
 #include "platform/textfile.h"
+#include "state/filecatalog.h"
+#include "state/views.h"
+#include "state/workingstate.h"
 
 namespace {
 

@@ -6,10 +6,6 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
-#include "app/filecatalog.h"
-#include "app/guards.h"
-#include "app/views.h"
-#include "app/workingstate.h"
 #include "classes/classfile.h"
 #include "classes/classmanagement.h"
 #include "classes/dbffile.h"
@@ -21,6 +17,10 @@
 #include "platform/textcodec.h"
 #include "platform/textfile.h"
 #include "safety/keptfiles.h"
+#include "state/filecatalog.h"
+#include "state/guards.h"
+#include "state/views.h"
+#include "state/workingstate.h"
 
 namespace {
 

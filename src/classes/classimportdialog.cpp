@@ -9,19 +9,15 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/pathdialog.h"
-#include "app/workingstate.h"
 #include "platform/prompter.h"
+#include "platform/qtdialogs.h"
+#include "setup/pathdialog.h"
+#include "state/workingstate.h"
 
 namespace {
 
-QPushButton *button(const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
+using Dialogs::button;
+
 
 bool listHas(const QListWidget *list, const QString &text)
 {

@@ -1,10 +1,10 @@
 #include "classmanagement.h"
 
-#include "app/filecatalog.h"
-#include "app/workingstate.h"
 #include "classes/classfile.h"
 #include "platform/fileio.h"
 #include "platform/prompter.h"
+#include "state/filecatalog.h"
+#include "state/workingstate.h"
 
 namespace {
 

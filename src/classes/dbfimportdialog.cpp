@@ -14,13 +14,17 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/filechooserwidget.h"
-#include "app/workingstate.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
+#include "platform/qtdialogs.h"
 #include "platform/textfile.h"
+#include "setup/drivefolderwidget.h"
+#include "state/workingstate.h"
 
 namespace {
+
+using Dialogs::indexed;
+using Dialogs::button;
 
 constexpr int px(int twips)
 {
@@ -49,10 +53,6 @@ const char *const kHintTexts[] = {
     "lassen.",
 };
 
-QString indexed(const char *name, int index)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
-}
 
 // "(014) KLASSE": the field's length as three digits and its name.
 QString fieldEntry(const DbfField &field)
@@ -60,13 +60,6 @@ QString fieldEntry(const DbfField &field)
     return QStringLiteral("(%1) %2").arg(field.length, 3, 10, QLatin1Char('0')).arg(field.name);
 }
 
-QPushButton *button(const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 QFrame *panel(QWidget *parent, const QString &name)
 {
@@ -140,7 +133,8 @@ QWidget *DbfImportDialog::buildFileGroup()
 {
     auto *group = new QGroupBox(QStringLiteral("Datei suchen"));
     group->setObjectName(QStringLiteral("frdatei"));
-    m_chooser = new FileChooserWidget(m_state);
+    m_chooser = new DriveFolderWidget(m_state.files, m_state.prompter);
+    m_chooser->setFolderOpensOnReturn(true);
     m_chooser->setPatterns({QStringLiteral("sktrans.dbf")});
     m_op[0] = new QRadioButton(QStringLiteral("SKTRANS.DBF"));
     m_op[1] = new QRadioButton(QStringLiteral("*.DBF"));
@@ -152,7 +146,7 @@ QWidget *DbfImportDialog::buildFileGroup()
         layout->addWidget(m_op[i]);
     }
     connect(m_op[1], &QRadioButton::toggled, this, &DbfImportDialog::setAllDbfFiles);
-    connect(m_chooser, &FileChooserWidget::fileChosen, this, &DbfImportDialog::chooseFile);
+    connect(m_chooser, &DriveFolderWidget::fileChosen, this, &DbfImportDialog::chooseFile);
     return group;
 }
 

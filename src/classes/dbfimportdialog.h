@@ -8,7 +8,7 @@
 #include "classes/classimport.h"
 #include "classes/dbffile.h"
 
-class FileChooserWidget;
+class DriveFolderWidget;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -62,7 +62,7 @@ private:
     QString m_fileName;
     bool m_running = false;
 
-    FileChooserWidget *m_chooser = nullptr;
+    DriveFolderWidget *m_chooser = nullptr;
     std::array<QRadioButton *, 2> m_op{};
     QLabel *m_fileLabel = nullptr;
     QLabel *m_countLabel = nullptr;

@@ -8,14 +8,14 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "app/basicsettingsdialog.h"
-#include "app/guards.h"
-#include "app/workingstate.h"
 #include "classes/classimportdialog.h"
 #include "classes/dbfimportdialog.h"
 #include "platform/prompter.h"
 #include "platform/qtdialogs.h"
 #include "print/printframe.h"
+#include "setup/basicsettingsdialog.h"
+#include "state/guards.h"
+#include "state/workingstate.h"
 
 namespace {
 

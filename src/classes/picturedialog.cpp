@@ -9,11 +9,11 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
-#include "app/workingstate.h"
 #include "classes/singlepicturedialog.h"
 #include "classes/studentpicture.h"
-#include "platform/drivefolderwidget.h"
 #include "platform/prompter.h"
+#include "setup/drivefolderwidget.h"
+#include "state/workingstate.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "app/workingstate.h"
 #include "classes/classfile.h"
 #include "classes/studentpicture.h"
 #include "platform/fileio.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
+#include "state/workingstate.h"
 
 SinglePictureDialog::SinglePictureDialog(WorkingState &state, const QString &folder, QWidget *parent)
     : QDialog(parent), m_state(state), m_folder(folder),

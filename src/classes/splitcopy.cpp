@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/workingstate.h"
 #include "classes/classfile.h"
 #include "platform/numbers.h"
 #include "platform/prompter.h"
+#include "state/workingstate.h"
 
 namespace {
 

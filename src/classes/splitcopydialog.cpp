@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/workingstate.h"
 #include "platform/numbers.h"
 #include "platform/qtdialogs.h"
+#include "state/workingstate.h"
 
 namespace {
 

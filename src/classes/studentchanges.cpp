@@ -2,9 +2,9 @@
 
 #include <QDate>
 
-#include "app/workingstate.h"
 #include "classes/classfile.h"
 #include "platform/prompter.h"
+#include "state/workingstate.h"
 
 namespace {
 

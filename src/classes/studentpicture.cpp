@@ -9,10 +9,10 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include "app/workingstate.h"
 #include "platform/fileio.h"
 #include "platform/paths.h"
 #include "safety/keptfiles.h"
+#include "state/workingstate.h"
 
 QString pictureFileName(const QString &studentNumber)
 {

@@ -17,11 +17,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/basicsettingsdialog.h"
-#include "app/filecatalog.h"
-#include "app/guards.h"
-#include "app/views.h"
-#include "app/workingstate.h"
 #include "classes/classdialog.h"
 #include "classes/classfile.h"
 #include "classes/classmanagement.h"
@@ -38,6 +33,11 @@
 #include "print/namelistdialog.h"
 #include "print/studentprints.h"
 #include "safety/newschoolyear.h"
+#include "setup/basicsettingsdialog.h"
+#include "state/filecatalog.h"
+#include "state/guards.h"
+#include "state/views.h"
+#include "state/workingstate.h"
 
 namespace {
 

@@ -15,13 +15,13 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/workingstate.h"
-#include "grades/arithmetic.h"
 #include "final/finalgradeprintdialog.h"
 #include "final/reportprogramdialog.h"
+#include "grades/arithmetic.h"
 #include "platform/elidedlabelwidget.h"
 #include "platform/prompter.h"
 #include "print/tendencydialog.h"
+#include "state/workingstate.h"
 
 namespace {
 

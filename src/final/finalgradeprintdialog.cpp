@@ -10,9 +10,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/settings.h"
-#include "app/workingstate.h"
 #include "final/reportexport.h"
+#include "state/settings.h"
+#include "state/settingsfile.h"
+#include "state/workingstate.h"
 
 FinalGradePrintDialog::FinalGradePrintDialog(WorkingState &state, const FinalGradeSheet &sheet, QWidget *parent)
     : QDialog(parent), m_state(state), m_sheet(sheet)

@@ -3,9 +3,9 @@
 #include <cstddef>
 
 #include "classes/classfile.h"
-#include "classes/classroster.h"
-#include "grades/gradelist.h"
 #include "grades/gradetext.h"
+#include "state/classroster.h"
+#include "state/gradelist.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/pathchoicedialog.h"
-#include "app/pathdialog.h"
-#include "app/workingstate.h"
 #include "final/fivepluswinnamedialog.h"
 #include "final/reportexport.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
+#include "setup/pathchoicedialog.h"
+#include "setup/pathdialog.h"
+#include "state/workingstate.h"
 
 FivePlusWinDialog::FivePlusWinDialog(WorkingState &state, const FinalGradeSheet &sheet, QWidget *parent)
     : QDialog(parent), m_state(state), m_sheet(sheet)

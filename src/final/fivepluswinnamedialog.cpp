@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/workingstate.h"
 #include "final/reportexport.h"
+#include "state/workingstate.h"
 
 FivePlusWinNameDialog::FivePlusWinNameDialog(WorkingState &state, QString path, QWidget *parent)
     : QDialog(parent), m_state(state), m_path(std::move(path))

@@ -12,8 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/workingstate.h"
 #include "platform/prompter.h"
+#include "state/workingstate.h"
 
 namespace {
 

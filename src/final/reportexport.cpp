@@ -8,11 +8,7 @@
 #include <QDate>
 #include <QLocale>
 
-#include "app/settings.h"
-#include "app/workingstate.h"
 #include "classes/classfile.h"
-#include "classes/classroster.h"
-#include "grades/gradelist.h"
 #include "platform/fileio.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
@@ -22,6 +18,10 @@
 #include "platform/textfile.h"
 #include "print/printformat.h"
 #include "print/printframe.h"
+#include "state/classroster.h"
+#include "state/gradelist.h"
+#include "state/settings.h"
+#include "state/workingstate.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/workingstate.h"
 #include "final/fivepluswindialog.h"
 #include "final/skexportdialog.h"
 #include "platform/numbers.h"
 #include "platform/prompter.h"
 #include "platform/qtdialogs.h"
+#include "state/workingstate.h"
 
 namespace {
 

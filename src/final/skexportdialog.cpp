@@ -10,13 +10,13 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "app/workingstate.h"
 #include "final/nametestdialog.h"
 #include "final/sksettingsdialog.h"
 #include "final/sktipdialog.h"
 #include "platform/fileio.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
+#include "state/workingstate.h"
 
 SkExportDialog::SkExportDialog(WorkingState &state, const FinalGradeSheet &sheet, bool group, QWidget *parent)
     : QDialog(parent), m_state(state), m_sheet(sheet)

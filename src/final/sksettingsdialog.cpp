@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/workingstate.h"
 #include "platform/prompter.h"
 #include "platform/storabletextwidget.h"
+#include "state/workingstate.h"
 
 SkSettingsDialog::SkSettingsDialog(WorkingState &state, const SkSettings &settings, QString drive, QWidget *parent)
     : QDialog(parent), m_state(state), m_settings(settings), m_drive(std::move(drive))

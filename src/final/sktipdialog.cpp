@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/workingstate.h"
 #include "final/reportexport.h"
+#include "state/workingstate.h"
 
 SkTipDialog::SkTipDialog(WorkingState &state, QWidget *parent) : QDialog(parent)
 {

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <limits>
 
-#include "app/workingstate.h"
-#include "grades/gradelist.h"
 #include "platform/numbers.h"
+#include "state/gradelist.h"
+#include "state/workingstate.h"
 
 namespace {
 

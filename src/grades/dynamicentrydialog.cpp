@@ -12,8 +12,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/views.h"
-#include "app/workingstate.h"
 #include "grades/arithmetic.h"
 #include "grades/dynamicpoints.h"
 #include "grades/gradelistfile.h"
@@ -21,31 +19,18 @@
 #include "platform/elidedlabelwidget.h"
 #include "platform/numbers.h"
 #include "platform/prompter.h"
+#include "platform/qtdialogs.h"
+#include "state/views.h"
+#include "state/workingstate.h"
 
 namespace {
 
-void setColours(QWidget *widget, const QColor &text, const QColor &background)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Base, background);
-    palette.setColor(QPalette::Window, background);
-    widget->setPalette(palette);
-}
+using Dialogs::indexed;
+using Dialogs::button;
+using Dialogs::setColours;
 
-QPushButton *button(const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
-QString indexed(const char *name, int index)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
-}
+
 
 } // namespace
 

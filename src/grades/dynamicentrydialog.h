@@ -3,8 +3,8 @@
 #include <array>
 
 #include "grades/gradeentrydialog.h"
-#include "grades/gradelist.h"
 #include "grades/testdata.h"
+#include "state/gradelist.h"
 
 class QKeyEvent;
 class QLabel;

@@ -12,8 +12,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/views.h"
-#include "app/workingstate.h"
 #include "grades/arithmetic.h"
 #include "grades/dynamicpoints.h"
 #include "grades/gradelistfile.h"
@@ -21,6 +19,8 @@
 #include "platform/numbers.h"
 #include "platform/prompter.h"
 #include "platform/qtdialogs.h"
+#include "state/views.h"
+#include "state/workingstate.h"
 
 DynParametersDialog::DynParametersDialog(WorkingState &state, QWidget *parent)
     : QDialog(parent), m_state(state), m_test(state.gradeList.dynTest)

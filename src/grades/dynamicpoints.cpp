@@ -4,8 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "app/views.h"
-#include "app/workingstate.h"
 #include "grades/arithmetic.h"
 #include "grades/gradelistmanagement.h"
 #include "grades/gradetext.h"
@@ -13,6 +11,8 @@
 #include "platform/prompter.h"
 #include "print/dynconversionprotocol.h"
 #include "print/printformat.h"
+#include "state/views.h"
+#include "state/workingstate.h"
 
 namespace {
 

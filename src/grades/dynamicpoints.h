@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "grades/gradelist.h"
+#include "state/gradelist.h"
 
 struct WorkingState;
 

@@ -7,10 +7,10 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 
-#include "app/views.h"
-#include "app/workingstate.h"
 #include "grades/gradelistfile.h"
 #include "grades/testdata.h"
+#include "state/views.h"
+#include "state/workingstate.h"
 
 GradeEntryDialog::GradeEntryDialog(WorkingState &state, QWidget *parent)
     : QDialog(parent), m_state(state)

@@ -15,9 +15,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/workingstate.h"
 #include "platform/qtdialogs.h"
 #include "platform/storabletextwidget.h"
+#include "state/workingstate.h"
 
 GradeListDialog::GradeListDialog(WorkingState &state, QWidget *parent)
     : QDialog(parent), m_state(state), m_changeMode(state.dialogResult == 1)

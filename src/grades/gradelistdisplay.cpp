@@ -1,8 +1,8 @@
 #include "gradelistdisplay.h"
 
-#include "app/workingstate.h"
 #include "grades/arithmetic.h"
 #include "grades/gradetext.h"
+#include "state/workingstate.h"
 
 bool countsInGroupOne(const GradeList &list, int group)
 {

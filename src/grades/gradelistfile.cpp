@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <array>
 
-#include "app/views.h"
-#include "app/workingstate.h"
 #include "grades/arithmetic.h"
-#include "grades/gradelist.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
 #include "platform/textfile.h"
+#include "state/gradelist.h"
+#include "state/views.h"
+#include "state/workingstate.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 #include "gradelistmanagement.h"
 
-#include "app/filecatalog.h"
-#include "app/guards.h"
-#include "app/workingstate.h"
 #include "classes/classfile.h"
 #include "grades/gradelistfile.h"
 #include "platform/fileio.h"
 #include "platform/letterfallback.h"
 #include "platform/numbers.h"
 #include "platform/prompter.h"
+#include "state/filecatalog.h"
+#include "state/guards.h"
+#include "state/workingstate.h"
 
 namespace {
 

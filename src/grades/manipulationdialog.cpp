@@ -10,13 +10,13 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/workingstate.h"
 #include "grades/arithmetic.h"
 #include "grades/gradetext.h"
 #include "grades/maximumsearch.h"
 #include "platform/numbers.h"
 #include "platform/prompter.h"
 #include "platform/qtdialogs.h"
+#include "state/workingstate.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "grades/arithmetic.h"
-#include "grades/gradelist.h"
 #include "grades/gradetext.h"
 #include "grades/testdata.h"
 #include "platform/numbers.h"
+#include "state/gradelist.h"
 
 namespace {
 

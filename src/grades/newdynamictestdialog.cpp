@@ -9,12 +9,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/workingstate.h"
 #include "grades/dynamicpoints.h"
 #include "grades/testdata.h"
 #include "platform/prompter.h"
 #include "platform/qtdialogs.h"
 #include "platform/storabletextwidget.h"
+#include "state/workingstate.h"
 
 NewDynamicTestDialog::NewDynamicTestDialog(WorkingState &state, QWidget *parent)
     : QDialog(parent), m_state(state)

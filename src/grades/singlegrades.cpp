@@ -1,9 +1,9 @@
 #include "singlegrades.h"
 
 #include "grades/arithmetic.h"
-#include "grades/gradelist.h"
 #include "grades/gradetext.h"
 #include "platform/numbers.h"
+#include "state/gradelist.h"
 
 namespace {
 

@@ -10,8 +10,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/views.h"
-#include "app/workingstate.h"
 #include "classes/classfile.h"
 #include "grades/arithmetic.h"
 #include "grades/gradelistfile.h"
@@ -19,31 +17,21 @@
 #include "grades/singlegrades.h"
 #include "grades/testdata.h"
 #include "platform/prompter.h"
+#include "platform/qtdialogs.h"
 #include "platform/storabletextwidget.h"
 #include "print/studentprints.h"
+#include "state/views.h"
+#include "state/workingstate.h"
 
 namespace {
+
+using Dialogs::button;
+using Dialogs::setColours;
 
 // The group-1 labels take the width of the missing columns when there is only one group.
 constexpr int wideLabelTwips = 4000;
 
-void setColours(QWidget *widget, const QColor &text, const QColor &background)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Base, background);
-    palette.setColor(QPalette::Window, background);
-    widget->setPalette(palette);
-}
 
-QPushButton *button(const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 // Object names of the three columns' boxes and labels: txt/lbl, txt2/lbl2, txt3/lbl3.
 QString arrayName(const char *base, int group, int index)

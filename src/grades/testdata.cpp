@@ -3,13 +3,13 @@
 #include <cmath>
 #include <limits>
 
-#include "app/views.h"
-#include "app/workingstate.h"
-#include "classes/classroster.h"
-#include "grades/gradelist.h"
 #include "grades/gradetext.h"
 #include "platform/numbers.h"
 #include "platform/prompter.h"
+#include "state/classroster.h"
+#include "state/gradelist.h"
+#include "state/views.h"
+#include "state/workingstate.h"
 
 namespace {
 

@@ -19,8 +19,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/views.h"
-#include "app/workingstate.h"
 #include "grades/arithmetic.h"
 #include "grades/gradelistfile.h"
 #include "grades/gradetext.h"
@@ -28,37 +26,24 @@
 #include "platform/elidedlabelwidget.h"
 #include "platform/numbers.h"
 #include "platform/prompter.h"
+#include "platform/qtdialogs.h"
 #include "platform/storabletextwidget.h"
 #include "print/statisticsdialog.h"
 #include "print/workprotocol.h"
+#include "state/views.h"
+#include "state/workingstate.h"
 
 namespace {
+
+using Dialogs::indexed;
+using Dialogs::button;
+using Dialogs::setColours;
 
 const QString unitPoints = QStringLiteral(" Punkte");
 const QString unitErrors = QStringLiteral(" Fehler");
 
-void setColours(QWidget *widget, const QColor &text, const QColor &background)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Base, background);
-    palette.setColor(QPalette::Window, background);
-    widget->setPalette(palette);
-}
 
-QPushButton *button(const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
-QString indexed(const char *name, int index)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
-}
 
 } // namespace
 

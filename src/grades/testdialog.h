@@ -5,8 +5,8 @@
 #include <array>
 
 #include "grades/gradeentrydialog.h"
-#include "grades/gradelist.h"
 #include "grades/testdata.h"
+#include "state/gradelist.h"
 
 class QCheckBox;
 class QGroupBox;

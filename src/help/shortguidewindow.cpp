@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/workingstate.h"
 #include "help/helptexts.h"
 #include "platform/qtdialogs.h"
+#include "state/workingstate.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/workingstate.h"
 #include "help/helptexts.h"
 #include "platform/qtdialogs.h"
+#include "state/workingstate.h"
 
 TipsWindow::TipsWindow(WorkingState &state, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint

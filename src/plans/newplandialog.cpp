@@ -6,11 +6,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/workingstate.h"
 #include "plans/plantextwidget.h"
 #include "plans/syllabusplan.h"
 #include "platform/prompter.h"
 #include "platform/qtdialogs.h"
+#include "state/workingstate.h"
 
 NewPlanDialog::NewPlanDialog(WorkingState &state, QStringList listedFiles, QWidget *parent)
     : QDialog(parent), m_state(state), m_listed(std::move(listedFiles))

@@ -11,7 +11,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "app/workingstate.h"
 #include "plans/newplandialog.h"
 #include "plans/planprints.h"
 #include "plans/plantextwidget.h"
@@ -21,6 +20,7 @@
 #include "platform/prompter.h"
 #include "print/printerchoicedialog.h"
 #include "safety/backupdialog.h"
+#include "state/workingstate.h"
 
 namespace {
 

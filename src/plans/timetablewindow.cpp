@@ -8,8 +8,8 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "app/workingstate.h"
 #include "plans/plantextwidget.h"
+#include "state/workingstate.h"
 
 TimetableWindow::TimetableWindow(WorkingState &state, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint

@@ -1,8 +1,11 @@
 #include "qtdialogs.h"
 
+#include <QColor>
 #include <QDialog>
 #include <QEvent>
+#include <QPalette>
 #include <QPushButton>
+#include <QWidget>
 
 namespace {
 
@@ -43,3 +46,30 @@ void makeDefaultButton(QDialog *dialog, QPushButton *button)
     if (!dialog->isAncestorOf(button))
         new DefaultOnShow(dialog, button);
 }
+
+namespace Dialogs {
+
+QString indexed(const char *name, int index)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}
+
+QPushButton *button(const QString &name, const QString &caption)
+{
+    auto *b = new QPushButton(caption);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+void setColours(QWidget *widget, const QColor &text, const QColor &background)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, background);
+    palette.setColor(QPalette::Window, background);
+    widget->setPalette(palette);
+}
+
+} // namespace Dialogs

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app/workingstate.h"
 #include "classes/classfile.h"
 #include "grades/arithmetic.h"
 #include "platform/printdevice.h"
 #include "print/printformat.h"
 #include "print/printframe.h"
+#include "state/workingstate.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "app/workingstate.h"
 #include "grades/arithmetic.h"
 #include "platform/printdevice.h"
 #include "print/printformat.h"
 #include "print/printframe.h"
+#include "state/workingstate.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "classes/classroster.h"
+#include "state/classroster.h"
 
 class PrintDevice;
 struct WorkingState;

@@ -13,14 +13,15 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/settings.h"
-#include "app/workingstate.h"
 #include "platform/numbers.h"
 #include "platform/printdevice.h"
 #include "platform/prompter.h"
 #include "platform/qtdialogs.h"
 #include "platform/storabletextwidget.h"
 #include "print/testsheets.h"
+#include "state/settings.h"
+#include "state/settingsfile.h"
+#include "state/workingstate.h"
 
 LabelLayoutDialog::LabelLayoutDialog(WorkingState &state, QWidget *parent) : QDialog(parent), m_state(state)
 {

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/workingstate.h"
 #include "platform/fileio.h"
 #include "platform/numbers.h"
 #include "platform/printdevice.h"
 #include "platform/prompter.h"
 #include "platform/textcodec.h"
 #include "platform/textfile.h"
+#include "state/workingstate.h"
 #include "printframe.h"
 
 namespace {

@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/workingstate.h"
 #include "platform/prompter.h"
 #include "platform/qtdialogs.h"
 #include "platform/storabletextwidget.h"
@@ -17,6 +16,7 @@
 #include "print/printeradjustdialog.h"
 #include "print/printframe.h"
 #include "print/studentprints.h"
+#include "state/workingstate.h"
 
 NameListDialog::NameListDialog(WorkingState &state, QWidget *parent) : QDialog(parent), m_state(state)
 {

@@ -2,12 +2,12 @@
 
 #include <QDir>
 
-#include "app/workingstate.h"
 #include "platform/fileio.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "print/overalllist.h"
 #include "print/printframe.h"
+#include "state/workingstate.h"
 
 namespace OverallCsv {
 

@@ -4,10 +4,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-#include "app/workingstate.h"
 #include "platform/prompter.h"
 #include "print/overallcsv.h"
 #include "print/printframe.h"
+#include "state/workingstate.h"
 
 void saveOverallListCsv(WorkingState &state, QWidget *parent)
 {

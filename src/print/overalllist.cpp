@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/workingstate.h"
 #include "grades/arithmetic.h"
 #include "platform/printdevice.h"
 #include "platform/prompter.h"
 #include "print/printformat.h"
 #include "print/printframe.h"
+#include "state/workingstate.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/workingstate.h"
 #include "classes/classfile.h"
 #include "platform/printdevice.h"
 #include "platform/prompter.h"
+#include "state/workingstate.h"
 #include "printformat.h"
 #include "printframe.h"
 

@@ -11,12 +11,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/settings.h"
-#include "app/workingstate.h"
 #include "platform/numbers.h"
 #include "platform/qtdialogs.h"
 #include "print/printformat.h"
 #include "print/printframe.h"
+#include "state/settings.h"
+#include "state/settingsfile.h"
+#include "state/workingstate.h"
 
 PrinterAdjustDialog::PrinterAdjustDialog(WorkingState &state, QWidget *parent)
     : QDialog(parent), m_state(state)

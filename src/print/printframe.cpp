@@ -1,10 +1,10 @@
 #include "printframe.h"
 
-#include "app/settings.h"
-#include "app/workingstate.h"
-#include "classes/classroster.h"
 #include "platform/printdevice.h"
 #include "platform/prompter.h"
+#include "state/classroster.h"
+#include "state/settings.h"
+#include "state/workingstate.h"
 
 void initPrinterPage(PrintDevice &printer)
 {

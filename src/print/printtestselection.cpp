@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/workingstate.h"
 #include "platform/prompter.h"
+#include "state/workingstate.h"
 #include "printframe.h"
 
 PrintTestChoice selectPrintTest(WorkingState &state, const std::array<int, 3> &selectedRows)

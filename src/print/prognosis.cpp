@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "app/workingstate.h"
 #include "grades/arithmetic.h"
 #include "platform/numbers.h"
 #include "platform/printdevice.h"
 #include "platform/prompter.h"
+#include "state/workingstate.h"
 #include "printformat.h"
 #include "printframe.h"
 

@@ -9,12 +9,12 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/workingstate.h"
 #include "platform/printdevice.h"
 #include "platform/prompter.h"
 #include "platform/qtdialogs.h"
 #include "print/printframe.h"
 #include "print/prognosis.h"
+#include "state/workingstate.h"
 
 PrognosisDialog::PrognosisDialog(WorkingState &state, Mode mode, QWidget *parent)
     : QDialog(parent), m_state(state), m_mode(mode)

@@ -8,11 +8,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/workingstate.h"
 #include "grades/arithmetic.h"
 #include "platform/printdevice.h"
 #include "print/qtbarchart.h"
 #include "print/workprotocol.h"
+#include "state/workingstate.h"
 
 StatisticsDialog::StatisticsDialog(WorkingState &state, QWidget *parent) : QDialog(parent), m_state(state)
 {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "app/guards.h"
-#include "app/views.h"
-#include "app/workingstate.h"
 #include "classes/classfile.h"
 #include "grades/arithmetic.h"
 #include "platform/printdevice.h"
 #include "platform/prompter.h"
+#include "state/guards.h"
+#include "state/views.h"
+#include "state/workingstate.h"
 #include "printformat.h"
 #include "printframe.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/workingstate.h"
 #include "grades/arithmetic.h"
+#include "state/workingstate.h"
 #include "gradelistprints.h"
 #include "platform/numbers.h"
 #include "platform/printdevice.h"

@@ -10,12 +10,12 @@
 
 #include <algorithm>
 
-#include "app/workingstate.h"
 #include "classes/classfile.h"
 #include "grades/arithmetic.h"
 #include "grades/singlegradesdialog.h"
 #include "print/printformat.h"
 #include "print/printframe.h"
+#include "state/workingstate.h"
 
 TendencyPicture::TendencyPicture(QWidget *parent) : QWidget(parent)
 {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/workingstate.h"
 #include "classes/classfile.h"
 #include "grades/arithmetic.h"
 #include "platform/numbers.h"
 #include "platform/printdevice.h"
 #include "platform/prompter.h"
+#include "state/workingstate.h"
 #include "printformat.h"
 #include "printframe.h"
 

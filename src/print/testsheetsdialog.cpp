@@ -10,13 +10,13 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/workingstate.h"
 #include "grades/arithmetic.h"
 #include "platform/printdevice.h"
 #include "print/labellayoutdialog.h"
 #include "print/printframe.h"
 #include "print/printtestselection.h"
 #include "print/testsheets.h"
+#include "state/workingstate.h"
 
 namespace {
 

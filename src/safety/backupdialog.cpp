@@ -7,14 +7,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/pathchoicedialog.h"
-#include "app/pathdialog.h"
-#include "app/views.h"
-#include "app/workingstate.h"
 #include "platform/prompter.h"
 #include "platform/qtdialogs.h"
 #include "safety/encryptedbackup.h"
 #include "safety/passworddialog.h"
+#include "setup/pathchoicedialog.h"
+#include "setup/pathdialog.h"
+#include "state/views.h"
+#include "state/workingstate.h"
 
 namespace {
 

@@ -2,15 +2,16 @@
 
 #include <QRegularExpression>
 
-#include "app/filecatalog.h"
-#include "app/settings.h"
-#include "app/views.h"
-#include "app/workingstate.h"
 #include "grades/gradelistmanagement.h"
 #include "platform/fileio.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
 #include "safety/keptfiles.h"
+#include "state/filecatalog.h"
+#include "state/settings.h"
+#include "state/settingsfile.h"
+#include "state/views.h"
+#include "state/workingstate.h"
 
 namespace {
 

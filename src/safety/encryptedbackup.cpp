@@ -4,11 +4,11 @@
 
 #include <sodium.h>
 
-#include "app/workingstate.h"
 #include "platform/fileio.h"
 #include "platform/memoryfileio.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
+#include "state/workingstate.h"
 
 namespace {
 

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "app/workingstate.h"
-#include "classes/classroster.h"
 #include "grades/arithmetic.h"
-#include "grades/gradelist.h"
 #include "grades/gradelistfile.h"
 #include "platform/cancellingprompter.h"
 #include "platform/fileio.h"
 #include "platform/memoryfileio.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
+#include "state/classroster.h"
+#include "state/gradelist.h"
+#include "state/workingstate.h"
 
 namespace {
 

@@ -2,9 +2,36 @@
 
 #include <QFileInfo>
 
-#include "app/workingstate.h"
 #include "platform/fileio.h"
 #include "platform/paths.h"
+#include "state/workingstate.h"
+
+namespace {
+
+// The one step of keeping: `path` is copied to `kept` atomically (unless a file is there already
+// and `replace` is false) and read back; true only when `kept` then holds exactly the bytes of
+// `path`.
+bool copyAndCompare(FileIo &files, const QString &path, const QString &kept, bool replace,
+                    const QString &taken, QString &error)
+{
+    QByteArray original;
+    if (!files.readAll(path, original, error))
+        return false;
+    const bool there = !replace && files.exists(kept);
+    if (!there && !files.copy(path, kept, error))
+        return false;
+    QByteArray copy;
+    if (!files.readAll(kept, copy, error))
+        return false;
+    if (copy != original) {
+        const QString name = QFileInfo(kept).fileName();
+        error = there ? taken : QStringLiteral("Die Kopie von %1 weicht vom Original ab.").arg(name);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 FileKeeper::FileKeeper(WorkingState &state, QString folderName)
     : m_state(state), m_folderName(std::move(folderName))
@@ -33,21 +60,9 @@ bool FileKeeper::keep(const QString &name, const QString &path, QString &error)
         m_folderMade = true;
     }
     const QString kept = Paths::join(folder(), name);
-    QByteArray original;
-    if (!m_state.files.readAll(path, original, error))
+    const QString taken = QStringLiteral("Im Ordner %1 liegt schon eine andere Datei %2.").arg(m_folderName, name);
+    if (!copyAndCompare(m_state.files, path, kept, false, taken, error))
         return false;
-    const bool there = m_state.files.exists(kept);
-    if (!there && !m_state.files.copy(path, kept, error))
-        return false;
-    QByteArray copy;
-    if (!m_state.files.readAll(kept, copy, error))
-        return false;
-    if (copy != original) {
-        error = there ? QStringLiteral("Im Ordner %1 liegt schon eine andere Datei %2.")
-                            .arg(m_folderName, name)
-                      : QStringLiteral("Die Kopie von %1 weicht vom Original ab.").arg(name);
-        return false;
-    }
     if (!m_kept.contains(name))
         m_kept << name;
     return true;
@@ -94,16 +109,8 @@ bool KeptFiles::keep(const QString &path, const QString &subfolder, QString &err
     }
     const QString name = QFileInfo(path).fileName();
     const QString copy = Paths::join(into, name);
-    if (!m_files.copy(path, copy, error))
+    if (!copyAndCompare(m_files, path, copy, true, {}, error))
         return false;
-    QByteArray original;
-    QByteArray kept;
-    if (!m_files.readAll(path, original, error) || !m_files.readAll(copy, kept, error))
-        return false;
-    if (original != kept) {
-        error = QStringLiteral("Die Kopie von %1 weicht vom Original ab.").arg(name);
-        return false;
-    }
     m_kept << (subfolder.isEmpty() ? name : subfolder + QLatin1Char('/') + name);
     return true;
 }

@@ -6,10 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "app/filecatalog.h"
-#include "app/settings.h"
-#include "app/views.h"
-#include "app/workingstate.h"
 #include "classes/classfile.h"
 #include "classes/studentpicture.h"
 #include "grades/gradelistfile.h"
@@ -19,6 +15,11 @@
 #include "platform/paths.h"
 #include "platform/prompter.h"
 #include "safety/keptfiles.h"
+#include "state/filecatalog.h"
+#include "state/settings.h"
+#include "state/settingsfile.h"
+#include "state/views.h"
+#include "state/workingstate.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "classes/classroster.h"
+#include "state/classroster.h"
 
 struct WorkingState;
 

@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/workingstate.h"
 #include "platform/prompter.h"
 #include "safety/encryptedbackup.h"
+#include "state/workingstate.h"
 
 namespace {
 

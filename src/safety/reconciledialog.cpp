@@ -12,11 +12,12 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "app/settings.h"
-#include "app/workingstate.h"
 #include "platform/prompter.h"
 #include "platform/qtdialogs.h"
 #include "safety/reconcilesourcedialog.h"
+#include "state/settings.h"
+#include "state/settingsfile.h"
+#include "state/workingstate.h"
 
 namespace {
 

@@ -6,10 +6,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/pathdialog.h"
-#include "app/settings.h"
-#include "app/workingstate.h"
 #include "platform/qtdialogs.h"
+#include "setup/pathdialog.h"
+#include "state/settings.h"
+#include "state/settingsfile.h"
+#include "state/workingstate.h"
 
 namespace {
 

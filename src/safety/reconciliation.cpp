@@ -8,9 +8,6 @@
 #include <QRegularExpression>
 #include <QThread>
 
-#include "app/filecatalog.h"
-#include "app/views.h"
-#include "app/workingstate.h"
 #include "classes/classfile.h"
 #include "grades/gradelistfile.h"
 #include "grades/gradelistmanagement.h"
@@ -20,6 +17,9 @@
 #include "platform/prompter.h"
 #include "platform/textfile.h"
 #include "safety/keptfiles.h"
+#include "state/filecatalog.h"
+#include "state/views.h"
+#include "state/workingstate.h"
 
 namespace {
 

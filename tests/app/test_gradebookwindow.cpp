@@ -9,7 +9,8 @@
 
 #include <memory>
 
-#include "app/settings.h"
+#include "state/settings.h"
+#include "state/settingsfile.h"
 #include "gradebook.h"
 #include "testfiles.h"
 

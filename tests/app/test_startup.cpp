@@ -9,10 +9,11 @@
 #include <QTest>
 
 #include "app/gradebookwindow.h"
-#include "app/settings.h"
 #include "app/startup.h"
-#include "app/workingstate.h"
 #include "classes/studentwindow.h"
+#include "state/settings.h"
+#include "state/settingsfile.h"
+#include "state/workingstate.h"
 #include "modal.h"
 #include "platform/singleinstance.h"
 #include "scriptedprompter.h"

@@ -3,8 +3,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include "app/filecatalog.h"
-#include "app/workingstate.h"
+#include "state/filecatalog.h"
+#include "state/workingstate.h"
 #include "scriptedprompter.h"
 #include "testfiles.h"
 

@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "app/basicsettings.h"
-#include "app/filecatalog.h"
-#include "app/workingstate.h"
 #include "classes/classfile.h"
+#include "setup/basicsettings.h"
+#include "state/filecatalog.h"
+#include "state/workingstate.h"
 #include "classfixture.h"
 
 namespace {

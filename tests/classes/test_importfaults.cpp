@@ -5,10 +5,10 @@
 
 #include <memory>
 
-#include "app/filecatalog.h"
-#include "app/workingstate.h"
 #include "classes/classimport.h"
 #include "classes/importwizarddialog.h"
+#include "state/filecatalog.h"
+#include "state/workingstate.h"
 #include "dbffixture.h"
 #include "faultrun.h"
 #include "modal.h"

@@ -18,7 +18,7 @@
 #include "classes/studentwindow.h"
 #include "classfixture.h"
 #include "platform/fileio.h"
-#include "platform/drivefolderwidget.h"
+#include "setup/drivefolderwidget.h"
 
 namespace {
 

@@ -16,13 +16,13 @@
 #include <QTest>
 
 #include "app/gradebookwindow.h"
-#include "app/guards.h"
 #include "app/startup.h"
 #include "classes/classfile.h"
-#include "grades/gradelistfile.h"
-#include "classes/studentpicture.h"
 #include "classes/studentlistwidget.h"
+#include "classes/studentpicture.h"
 #include "classes/studentwindow.h"
+#include "grades/gradelistfile.h"
+#include "state/guards.h"
 #include "classfixture.h"
 #include "foreignnames.h"
 #include "gradebook.h"

@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "app/workingstate.h"
 #include "classes/dbffile.h"
+#include "state/workingstate.h"
 #include "faultrun.h"
 #include "final/fivepluswindialog.h"
 #include "final/reportexport.h"

@@ -8,8 +8,8 @@
 #include <QTest>
 
 #include "app/gradebookwindow.h"
-#include "app/workingstate.h"
 #include "final/finalgradedialog.h"
+#include "state/workingstate.h"
 #include "modal.h"
 #include "scriptedprompter.h"
 

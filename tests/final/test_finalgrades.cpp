@@ -1,8 +1,8 @@
 #include <QTest>
 
-#include "classes/classroster.h"
 #include "final/finalgrades.h"
-#include "grades/gradelist.h"
+#include "state/classroster.h"
+#include "state/gradelist.h"
 
 Q_DECLARE_METATYPE(FinalGradeMode)
 

@@ -2,8 +2,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/workingstate.h"
 #include "classes/dbffile.h"
+#include "state/workingstate.h"
 #include "faultyfileio.h"
 #include "final/reportexport.h"
 #include "platform/fileio.h"

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/workingstate.h"
+#include "state/workingstate.h"
 #include "faultyfileio.h"
 #include "final/finalgradedialog.h"
 #include "final/finalgradeprintdialog.h"

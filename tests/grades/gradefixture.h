@@ -13,7 +13,7 @@
 #include <QTest>
 #include <QWindow>
 
-#include "app/workingstate.h"
+#include "state/workingstate.h"
 #include "faultyfileio.h"
 #include "grades/arithmetic.h"
 #include "grades/gradelistfile.h"

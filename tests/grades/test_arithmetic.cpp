@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "grades/arithmetic.h"
-#include "grades/gradelist.h"
+#include "state/gradelist.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "classes/classfile.h"
 #include "gradebook.h"
 #include "grades/arithmetic.h"
-#include "grades/gradelistfile.h"
 #include "grades/gradelistdialog.h"
+#include "grades/gradelistfile.h"
 #include "modal.h"
 #include "testfiles.h"
 

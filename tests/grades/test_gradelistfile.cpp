@@ -3,10 +3,10 @@
 
 #include <memory>
 
-#include "app/views.h"
-#include "app/workingstate.h"
 #include "grades/gradelistfile.h"
 #include "platform/fileio.h"
+#include "state/views.h"
+#include "state/workingstate.h"
 #include "scriptedprompter.h"
 #include "testfiles.h"
 

@@ -8,8 +8,9 @@
 
 #include <functional>
 
-#include "app/settings.h"
 #include "classes/classfile.h"
+#include "state/settings.h"
+#include "state/settingsfile.h"
 #include "gradefixture.h"
 #include "grades/gradetext.h"
 #include "grades/singlegrades.h"

@@ -1,9 +1,9 @@
 #include <QTest>
 
-#include "app/views.h"
-#include "app/workingstate.h"
 #include "grades/gradetext.h"
 #include "grades/testdata.h"
+#include "state/views.h"
+#include "state/workingstate.h"
 #include "scriptedprompter.h"
 
 namespace {

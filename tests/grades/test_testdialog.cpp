@@ -10,8 +10,8 @@
 #include <QRadioButton>
 
 #include "gradefixture.h"
-#include "grades/testdialog.h"
 #include "grades/gradetext.h"
+#include "grades/testdialog.h"
 #include "modal.h"
 #include "platform/numbers.h"
 #include "testfiles.h"

@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "app/gradebookwindow.h"
-#include "app/workingstate.h"
+#include "state/workingstate.h"
 #include "gradebook.h"
 #include "help/helptexts.h"
 #include "help/shortguidewindow.h"

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "app/workingstate.h"
+#include "state/workingstate.h"
 #include "faultrun.h"
 #include "plans/syllabusplan.h"
 #include "plans/timetable.h"

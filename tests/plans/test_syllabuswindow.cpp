@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/workingstate.h"
+#include "state/workingstate.h"
 #include "faultyfileio.h"
 #include "modal.h"
 #include "plans/newplandialog.h"

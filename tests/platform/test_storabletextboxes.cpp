@@ -7,12 +7,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/basicsettingsdialog.h"
-#include "app/workingstate.h"
 #include "classes/classdialog.h"
 #include "final/reportexport.h"
 #include "final/sksettingsdialog.h"
 #include "platform/storabletextwidget.h"
+#include "setup/basicsettingsdialog.h"
+#include "state/workingstate.h"
 #include "scriptedprompter.h"
 
 using MakeDialog = std::function<QDialog *(WorkingState &)>;

@@ -4,8 +4,8 @@
 #include "print/parentletters.h"
 #include "print/printformat.h"
 #include "print/prognosis.h"
-#include "print/teststatistics.h"
 #include "print/tendency.h"
+#include "print/teststatistics.h"
 #include "print/workprotocol.h"
 #include "printfixture.h"
 

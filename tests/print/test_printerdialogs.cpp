@@ -5,7 +5,8 @@
 #include <QTest>
 
 #include "app/gradebookwindow.h"
-#include "app/workingstate.h"
+#include "state/settingsfile.h"
+#include "state/workingstate.h"
 #include "modal.h"
 #include "print/printeradjustdialog.h"
 #include "print/printerchoicedialog.h"

@@ -3,9 +3,10 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/settings.h"
-#include "app/workingstate.h"
 #include "classes/classfile.h"
+#include "state/settings.h"
+#include "state/settingsfile.h"
+#include "state/workingstate.h"
 #include "faultrun.h"
 #include "grades/gradelistfile.h"
 #include "print/labellayoutdialog.h"

@@ -1,8 +1,8 @@
 #include <QTest>
 
-#include "app/workingstate.h"
 #include "print/printformat.h"
 #include "print/printframe.h"
+#include "state/workingstate.h"
 #include "recordingprintdevice.h"
 #include "scriptedprompter.h"
 

@@ -11,9 +11,9 @@
 #include <QTest>
 
 #include "../grades/gradefixture.h"
-#include "app/settings.h"
 #include "classes/classfile.h"
 #include "classes/studentwindow.h"
+#include "state/settings.h"
 #include "faultyfileio.h"
 #include "gradebook.h"
 #include "grades/singlegradesdialog.h"

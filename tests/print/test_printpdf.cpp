@@ -2,10 +2,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/settings.h"
-#include "app/workingstate.h"
 #include "classes/classfile.h"
 #include "grades/gradelistfile.h"
+#include "state/settings.h"
+#include "state/settingsfile.h"
+#include "state/workingstate.h"
 #include "pdfwords.h"
 #include "platform/qtprintdevice.h"
 #include "print/gradelistprints.h"

@@ -7,9 +7,9 @@
 #include <QTest>
 
 #include "app/gradebookwindow.h"
-#include "app/pathdialog.h"
-#include "app/settings.h"
-#include "app/workingstate.h"
+#include "setup/pathdialog.h"
+#include "state/settings.h"
+#include "state/workingstate.h"
 #include "modal.h"
 #include "platform/fileio.h"
 #include "recordingviews.h"

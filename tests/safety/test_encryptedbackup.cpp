@@ -2,8 +2,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/settings.h"
-#include "app/workingstate.h"
+#include "state/settings.h"
+#include "state/settingsfile.h"
+#include "state/workingstate.h"
 #include "faultrun.h"
 #include "recordingviews.h"
 #include "safety/encryptedbackup.h"

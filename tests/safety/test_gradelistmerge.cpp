@@ -1,8 +1,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 
-#include "app/workingstate.h"
 #include "classes/classfile.h"
+#include "state/workingstate.h"
 #include "faultyfileio.h"
 #include "gradeoracle.h"
 #include "memorytemp.h"

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "app/settings.h"
-#include "app/workingstate.h"
 #include "classes/classimport.h"
+#include "state/settings.h"
+#include "state/workingstate.h"
 #include "recordingviews.h"
 #include "safety/backupset.h"
 #include "safety/keptfiles.h"

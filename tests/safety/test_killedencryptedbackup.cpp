@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/workingstate.h"
+#include "state/workingstate.h"
 #include "faultrun.h"
 #include "killedrun.h"
 #include "memorytemp.h"

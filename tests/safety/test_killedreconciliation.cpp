@@ -3,8 +3,8 @@
 #include <QFileInfo>
 #include <QTest>
 
-#include "app/filecatalog.h"
-#include "app/workingstate.h"
+#include "state/filecatalog.h"
+#include "state/workingstate.h"
 #include "gradeoracle.h"
 #include "killedrun.h"
 #include "memorytemp.h"

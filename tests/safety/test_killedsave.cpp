@@ -8,8 +8,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 
-#include "app/filecatalog.h"
 #include "grades/gradelistfile.h"
+#include "state/filecatalog.h"
 #include "gradebookfolder.h"
 #include "platform/cancellingprompter.h"
 

@@ -1,9 +1,9 @@
 #include <QDir>
 #include <QTest>
 
-#include "app/filecatalog.h"
-#include "app/settings.h"
 #include "classes/classfile.h"
+#include "state/filecatalog.h"
+#include "state/settings.h"
 #include "faultyfileio.h"
 #include "newyearfolder.h"
 #include "recordingviews.h"

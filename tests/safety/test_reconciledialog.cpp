@@ -12,10 +12,10 @@
 
 #include <functional>
 
-#include "app/filecatalog.h"
 #include "app/gradebookwindow.h"
-#include "app/settings.h"
-#include "app/workingstate.h"
+#include "state/filecatalog.h"
+#include "state/settings.h"
+#include "state/workingstate.h"
 #include "modal.h"
 #include "reconcilefolders.h"
 #include "recordingviews.h"

@@ -10,9 +10,9 @@
 #include <QRandomGenerator>
 #include <QTest>
 
-#include "app/filecatalog.h"
-#include "app/workingstate.h"
 #include "classes/classfile.h"
+#include "state/filecatalog.h"
+#include "state/workingstate.h"
 #include "faultyfileio.h"
 #include "gradeoracle.h"
 #include "memorytemp.h"

@@ -1,8 +1,9 @@
 #include <QTest>
 
-#include "app/filecatalog.h"
-#include "app/settings.h"
 #include "classes/classfile.h"
+#include "state/filecatalog.h"
+#include "state/settings.h"
+#include "state/settingsfile.h"
 #include "faultyfileio.h"
 #include "grades/gradelistfile.h"
 #include "gradebookfolder.h"

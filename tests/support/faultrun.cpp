@@ -11,8 +11,8 @@
 #include <optional>
 #include <set>
 
-#include "app/filecatalog.h"
-#include "app/workingstate.h"
+#include "state/filecatalog.h"
+#include "state/workingstate.h"
 #include "testfiles.h"
 
 FolderSnapshot snapshotFolder(const QString &folder)

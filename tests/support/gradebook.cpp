@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-#include "app/filecatalog.h"
+#include "state/filecatalog.h"
 
 const QStringList GradeBook::students = {QStringLiteral("fBauer, Anna"), QStringLiteral("fZorn, Eva"),
                                          QStringLiteral("mAdler, Bernd"), QStringLiteral("mMaier, Hans")};

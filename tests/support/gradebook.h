@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "app/gradebookwindow.h"
-#include "app/views.h"
-#include "app/workingstate.h"
+#include "state/views.h"
+#include "state/workingstate.h"
 #include "programfolder.h"
 #include "scriptedprompter.h"
 

@@ -2,10 +2,11 @@
 
 #include <QDir>
 
-#include "app/settings.h"
 #include "classes/classfile.h"
 #include "grades/gradelistfile.h"
 #include "platform/fileio.h"
+#include "state/settings.h"
+#include "state/settingsfile.h"
 #include "testfiles.h"
 
 GradeBookFolder::GradeBookFolder(Prompter &prompter) : GradeBookFolder(prompter, FileIo::standard())

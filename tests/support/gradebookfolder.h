@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "app/workingstate.h"
+#include "state/workingstate.h"
 
 class FileIo;
 class Prompter;

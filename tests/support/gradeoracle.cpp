@@ -6,15 +6,16 @@
 
 #include <algorithm>
 
-#include "app/filecatalog.h"
-#include "app/settings.h"
-#include "app/workingstate.h"
 #include "classes/classfile.h"
 #include "grades/gradelistfile.h"
 #include "grades/gradelistmanagement.h"
 #include "platform/cancellingprompter.h"
 #include "platform/fileio.h"
 #include "platform/paths.h"
+#include "state/filecatalog.h"
+#include "state/settings.h"
+#include "state/settingsfile.h"
+#include "state/workingstate.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "app/gradebookwindow.h"
 #include "app/startup.h"
-#include "app/workingstate.h"
 #include "classes/studentwindow.h"
+#include "state/workingstate.h"
 #include "modal.h"
 #include "platform/cancellingprompter.h"
 #include "platform/qtprintdevice.h"

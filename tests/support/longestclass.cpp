@@ -1,10 +1,6 @@
 #include "longestclass.h"
 
-#include "app/basicsettingsdialog.h"
 #include "app/gradebookwindow.h"
-#include "app/pathchoicedialog.h"
-#include "app/pathdialog.h"
-#include "app/settings.h"
 #include "classes/classdialog.h"
 #include "classes/classfile.h"
 #include "classes/classimportdialog.h"
@@ -52,6 +48,11 @@
 #include "safety/backupdialog.h"
 #include "safety/reconciledialog.h"
 #include "safety/reconcilesourcedialog.h"
+#include "setup/basicsettingsdialog.h"
+#include "setup/pathchoicedialog.h"
+#include "setup/pathdialog.h"
+#include "state/settings.h"
+#include "state/settingsfile.h"
 
 namespace {
 

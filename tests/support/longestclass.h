@@ -8,9 +8,9 @@
 #include <functional>
 #include <memory>
 
-#include "app/workingstate.h"
 #include "final/finalgrades.h"
 #include "platform/cancellingprompter.h"
+#include "state/workingstate.h"
 #include "recordingprintdevice.h"
 
 // The largest class the program holds, in a program folder of its own: 40 students whose names

@@ -3,14 +3,15 @@
 #include <QDir>
 #include <QDirIterator>
 
-#include "app/filecatalog.h"
-#include "app/settings.h"
 #include "classes/classfile.h"
-#include "grades/gradelistmanagement.h"
 #include "grades/gradelistfile.h"
+#include "grades/gradelistmanagement.h"
 #include "platform/fileio.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
+#include "state/filecatalog.h"
+#include "state/settings.h"
+#include "state/settingsfile.h"
 #include "programfolder.h"
 #include "testfiles.h"
 

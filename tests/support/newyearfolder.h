@@ -10,7 +10,7 @@
 #include <map>
 #include <memory>
 
-#include "app/workingstate.h"
+#include "state/workingstate.h"
 
 class FileIo;
 class Prompter;

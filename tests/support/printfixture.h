@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/workingstate.h"
+#include "state/workingstate.h"
 #include "recordingprintdevice.h"
 #include "scriptedprompter.h"
 

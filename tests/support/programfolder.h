@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include "grades/gradelist.h"
+#include "state/gradelist.h"
 
 // A program folder for window tests: a settings file, class files and grade lists of one
 // school year, written in the data files' own formats.

@@ -3,12 +3,13 @@
 #include <QDir>
 #include <QDirIterator>
 
-#include "app/filecatalog.h"
-#include "app/settings.h"
 #include "classes/classfile.h"
 #include "grades/gradelistfile.h"
 #include "platform/cancellingprompter.h"
 #include "platform/fileio.h"
+#include "state/filecatalog.h"
+#include "state/settings.h"
+#include "state/settingsfile.h"
 #include "testfiles.h"
 
 ReconcileFolders::ReconcileFolders(Prompter &prompter)

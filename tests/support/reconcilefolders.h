@@ -9,8 +9,8 @@
 #include <array>
 #include <memory>
 
-#include "app/workingstate.h"
-#include "grades/gradelist.h"
+#include "state/gradelist.h"
+#include "state/workingstate.h"
 
 class FileIo;
 class Prompter;

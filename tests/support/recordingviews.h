@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "app/views.h"
+#include "state/views.h"
 
 // Views that record what the rules asked of the main windows, in order.
 class RecordingViews : public Views

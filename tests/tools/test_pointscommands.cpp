@@ -5,13 +5,13 @@
 
 #include <map>
 
-#include "app/workingstate.h"
 #include "classes/classfile.h"
 #include "grades/dynamicpoints.h"
 #include "grades/gradelistfile.h"
 #include "grades/maximumsearch.h"
 #include "grades/pointstable.h"
 #include "grades/testdata.h"
+#include "state/workingstate.h"
 #include "pdfwords.h"
 #include "scriptedprompter.h"
 #include "testfiles.h"

@@ -1,9 +1,9 @@
 #include "workingstate.h"
 
-#include "app/views.h"
 #include "platform/fileio.h"
 #include "platform/paths.h"
 #include "platform/printdevice.h"
+#include "state/views.h"
 
 WorkingState::WorkingState(Prompter &prompter) : WorkingState(prompter, FileIo::standard()) {}
 

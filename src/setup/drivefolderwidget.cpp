@@ -5,9 +5,11 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QListWidget>
+#include <QSignalBlocker>
 #include <QStyle>
 
 #include "platform/fileio.h"
+#include "platform/paths.h"
 #include "platform/prompter.h"
 
 namespace {
@@ -50,6 +52,18 @@ DriveFolderWidget::DriveFolderWidget(FileIo &files, Prompter &prompter, QWidget 
     connect(m_dir, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
         openFolder(item->data(PathRole).toString());
     });
+    // The folder opens once the list's own handling of the key is over, as opening it rebuilds
+    // the list that sent the signal.
+    connect(m_dir, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
+        if (!m_opensOnReturn)
+            return;
+        const QString path = item->data(PathRole).toString();
+        QMetaObject::invokeMethod(this, [this, path] { openFolder(path); }, Qt::QueuedConnection);
+    });
+    connect(m_fle, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            emit fileChosen(m_fle->item(row)->text());
+    });
 
     m_volumes = m_files.volumes();
     for (const Volume &volume : std::as_const(m_volumes))
@@ -83,6 +97,30 @@ QString DriveFolderWidget::highlightedFolder() const
 {
     const QListWidgetItem *item = m_dir->currentItem();
     return item ? item->data(PathRole).toString() : m_folder;
+}
+
+QString DriveFolderWidget::folderPath() const
+{
+    return Paths::withSeparator(m_folder);
+}
+
+void DriveFolderWidget::setFolderOpensOnReturn(bool opens)
+{
+    m_opensOnReturn = opens;
+}
+
+bool DriveFolderWidget::chooseFile(const QString &name)
+{
+    for (int i = 0; i < m_fle->count(); ++i) {
+        if (m_fle->item(i)->text().compare(name, Qt::CaseInsensitive) == 0) {
+            if (m_fle->currentRow() == i)
+                emit fileChosen(m_fle->item(i)->text());
+            else
+                m_fle->setCurrentRow(i);
+            return true;
+        }
+    }
+    return false;
 }
 
 QStringList DriveFolderWidget::fileNames() const
@@ -128,11 +166,13 @@ void DriveFolderWidget::fillFolderList()
 
 void DriveFolderWidget::fillFileList()
 {
+    const QSignalBlocker blocker(m_fle);
     m_fle->clear();
     for (const QString &name : m_files.list(m_folder, m_patterns)) {
         if (!isHiddenFile(m_folder, name))
             m_fle->addItem(name);
     }
+    m_fle->setCurrentRow(-1);
 }
 
 void DriveFolderWidget::selectDriveOfFolder()

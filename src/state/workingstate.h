@@ -5,10 +5,10 @@
 
 #include <array>
 
-#include "app/filecatalog.h"
-#include "app/settings.h"
-#include "classes/classroster.h"
-#include "grades/gradelist.h"
+#include "state/classroster.h"
+#include "state/filecatalog.h"
+#include "state/gradelist.h"
+#include "state/settings.h"
 
 class FileIo;
 class PrintDevice;

@@ -9,9 +9,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/pathchoicedialog.h"
-#include "app/pathdialog.h"
-#include "app/workingstate.h"
+#include "setup/pathchoicedialog.h"
+#include "setup/pathdialog.h"
+#include "state/workingstate.h"
 #include "faultyfileio.h"
 #include "modal.h"
 #include "scriptedprompter.h"

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app/views.h"
-#include "app/workingstate.h"
 #include "platform/fileio.h"
 #include "platform/paths.h"
 #include "platform/textcodec.h"
 #include "platform/textfile.h"
+#include "state/views.h"
+#include "state/workingstate.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "app/basicsettings.h"
+#include "setup/basicsettings.h"
 
 class QLabel;
 class QLineEdit;

@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/pathdialog.h"
-#include "app/workingstate.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
+#include "setup/pathdialog.h"
+#include "state/workingstate.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/settings.h"
-#include "app/workingstate.h"
+#include "state/settings.h"
+#include "state/settingsfile.h"
+#include "state/workingstate.h"
 #include "scriptedprompter.h"
 #include "testfiles.h"
 

@@ -1,8 +1,8 @@
 #include "guards.h"
 
-#include "app/views.h"
-#include "app/workingstate.h"
 #include "platform/prompter.h"
+#include "state/views.h"
+#include "state/workingstate.h"
 
 bool refuseDuringStudentTransaction(WorkingState &state)
 {

@@ -9,11 +9,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "app/settings.h"
-#include "app/workingstate.h"
-#include "platform/drivefolderwidget.h"
 #include "platform/paths.h"
 #include "platform/qtdialogs.h"
+#include "setup/drivefolderwidget.h"
+#include "state/settings.h"
+#include "state/settingsfile.h"
+#include "state/workingstate.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/settings.h"
-#include "app/workingstate.h"
 #include "platform/qtdialogs.h"
 #include "platform/storabletextwidget.h"
+#include "state/settings.h"
+#include "state/workingstate.h"
 
 BasicSettingsDialog::BasicSettingsDialog(WorkingState &state, QWidget *parent)
     : QDialog(parent), m_state(state)

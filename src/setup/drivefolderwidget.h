@@ -36,8 +36,16 @@ public:
     QString folder() const { return m_folder; }
     // The folder of the highlighted entry of the folder list; the open folder when none is.
     QString highlightedFolder() const;
+    // The open folder with a separator at its end.
+    QString folderPath() const;
     // The names in the file list, in its order.
     QStringList fileNames() const;
+    // Makes `name` (letter case ignored) the current file and reports it as chosen, also when it
+    // was current already; false when it is not listed.
+    bool chooseFile(const QString &name);
+    // Whether Return on a folder opens it as a double-click does (the file dialogs; the folder
+    // dialogs leave Return to their default button).
+    void setFolderOpensOnReturn(bool opens);
 
     QComboBox *driveList() const { return m_drv; }
     QListWidget *folderList() const { return m_dir; }
@@ -45,6 +53,8 @@ public:
 
 signals:
     void folderOpened(const QString &folder);
+    // A file became the current one of the file list, by the mouse, the keys or `chooseFile`.
+    void fileChosen(const QString &name);
 
 private:
     void chooseDrive(int index);
@@ -61,4 +71,5 @@ private:
     QComboBox *m_drv = nullptr;
     QListWidget *m_dir = nullptr;
     QListWidget *m_fle = nullptr;
+    bool m_opensOnReturn = false;
 };

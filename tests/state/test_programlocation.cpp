@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include "app/commandline.h"
-#include "app/programlocation.h"
 #include "platform/singleinstance.h"
+#include "state/programlocation.h"
 #include "scriptedprompter.h"
 #include "testfiles.h"
 

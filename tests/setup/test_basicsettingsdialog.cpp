@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/basicsettingsdialog.h"
-#include "app/workingstate.h"
+#include "setup/basicsettingsdialog.h"
+#include "state/workingstate.h"
 #include "scriptedprompter.h"
 #include "testfiles.h"
 

@@ -2,12 +2,13 @@
 
 #include <cmath>
 
-#include "app/filecatalog.h"
-#include "app/views.h"
-#include "app/workingstate.h"
 #include "classes/classfile.h"
 #include "grades/gradelistmanagement.h"
 #include "platform/numbers.h"
+#include "state/filecatalog.h"
+#include "state/settingsfile.h"
+#include "state/views.h"
+#include "state/workingstate.h"
 
 BasicSettingsInput basicSettingsOf(const WorkingState &state)
 {
